@@ -1,0 +1,48 @@
+#pragma once
+
+// The target date in the traditional reckoning: lunar month and day (with leap months) and the
+// stem-branch names of the year, the solar month and the day. Works from 2011-02-04 00:00 to
+// 2017-02-04 00:00 from built-in almanac tables; nothing is computed astronomically.
+
+#include "COleDateTime.h"
+
+#include <string>
+
+namespace tanvel {
+
+class LunarDate {
+public:
+    LunarDate() = default;
+    virtual ~LunarDate() = default;
+
+    // Converts the date and returns true. A date outside the span (or an invalid value) changes
+    // nothing and returns false; the caller then shows "日期超出范围！".
+    bool SetSolarDate(const COleDateTime &date);
+
+    static const COleDateTime &FirstDate(); // 2011-02-04 00:00
+    static const COleDateTime &LastDate();  // 2017-02-04 00:00
+    static constexpr const char *kOutOfRangeText = "日期超出范围！";
+
+    // Names: stem 0..9, branch 0..11, sixty-cycle 0..59, month 1..12, day 1..30; empty otherwise.
+    static std::string StemName(int index);
+    static std::string BranchName(int index);
+    static std::string CycleName(int index);
+    static std::string MonthName(int month);
+    static std::string DayName(int day);
+
+    int m_nongli_month = 0;
+    int m_nongli_day = 0;
+    std::string m_month_name;
+    std::string m_day_name;
+    std::string m_year_ganzhi;
+    std::string m_month_ganzhi;
+    std::string m_day_ganzhi;
+    std::string m_month_zhi;
+    std::string m_day_zhi;
+    std::string m_day_gan;
+    int m_year = 0;
+    int m_month = 0;
+    int m_day = 0;
+};
+
+} // namespace tanvel
