@@ -3,9 +3,13 @@
 # Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config)
+# Build: compiler, Qt 6, SQLCipher, the CHM compiler and reader, the two Chinese fonts.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev fp-utils libchm-dev
+  fonts-arphic-uming fonts-wqy-zenhei)
+# Run: a virtual display and a fixed clock for machines without either.
+packages+=(xvfb xauth faketime)
 if [ "${1:-build}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev)
+  packages+=(libgtest-dev libgmock-dev sqlcipher xdotool)
 fi
 
 missing=()
