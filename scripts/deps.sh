@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine does not have yet.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|bench]
 set -euo pipefail
 
 # Build: compiler, Qt 6, SQLCipher, the CHM compiler and reader, the two Chinese fonts.
@@ -8,9 +8,10 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev fp-util
   fonts-arphic-uming fonts-wqy-zenhei)
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
-if [ "${1:-build}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev sqlcipher xdotool)
-fi
+case "${1:-build}" in
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool) ;;
+  bench) packages+=(libbenchmark-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,80 @@
+#pragma once
+
+// The application object: the state of the prediction in progress, the saved predictions and the
+// outside world, in one place that every page reads and calls. Nothing here needs a window, so a
+// whole reading is built, saved and reloaded in tests.
+
+#include "CGuaEngine.h"
+#include "CServices.h"
+#include "HistoryRecord.h"
+#include "HistoryStore.h"
+#include "LunarDate.h"
+
+#include <memory>
+#include <string>
+
+namespace tanvel {
+
+// The state of one prediction that the pages share.
+struct PredictionState {
+    COleDateTime m_obj_date;   // the target trading date
+    LunarDate m_calendar;      // m_obj_date in the traditional reckoning
+    std::string m_sex;         // "男" or "女"
+    std::string m_shengxiao;   // "鼠" … "猪"
+    std::unique_ptr<CGuaEngine> m_pZhuGua; // main, mutual and changed hexagram of the current reading
+    std::unique_ptr<CGuaEngine> m_pHuGua;
+    std::unique_ptr<CGuaEngine> m_pBianGua;
+    HistoryRecord m_current;   // the record of the prediction in progress
+};
+
+class CPredictApp : public PredictionState {
+public:
+    static constexpr const char *kDatabaseName = "tanvel.mdb";
+    static constexpr const char *kConnectFailed = "连接数据库失败!";
+    static constexpr const char *kFileMissing = "文件不存在！";
+    static constexpr std::size_t kMaxTextFile = 50000;
+
+    // programFolder: where the database, help and text files live; backupPath: the database's
+    // backup copy outside that folder.
+    CPredictApp(CServices &services, std::string programFolder, std::string backupPath);
+
+    CServices &services() { return m_services; }
+    const std::string &programFolder() const { return m_program_folder; }
+    std::string databasePath() const;
+    const std::string &backupPath() const { return m_backup_path; }
+
+    // Start-up: restore the database from the backup (a missing backup is no error), open it
+    // ("连接数据库失败!" when it cannot be opened; the program runs on), load the saved predictions.
+    void OpenDatabase();
+    // Exit: close the database, then copy it to the backup. A failed copy is ignored.
+    void CloseDatabase();
+
+    // A new target date: stored, then converted; "日期超出范围！" when the calendar cannot.
+    void SetTargetDate(const COleDateTime &date);
+
+    // Builds the reading of a cast (or of a saved prediction opened again) and fills m_current.
+    // upper, lower 1..8 and line 1..6; the calendar must hold the target date.
+    void SetCurrentRecord(int upper, int lower, int line, const std::string &methodText,
+                          const std::string &combinationText);
+
+    // Reads up to 50,000 bytes of the file of that name in the program's folder into text.
+    // "文件不存在！" and text unchanged when it cannot be opened; returns whether it was read.
+    bool ReadTextFile(const std::string &name, std::string &text);
+
+    // The saved predictions. A successful save or delete is backed up at once, so a crash before
+    // the next clean exit never loses it.
+    bool SaveCurrentRecord();
+    void LoadHistory() { m_history.LoadHistory(); }
+    bool DeleteRecord(int position);
+
+    HistoryStore m_history;
+
+private:
+    void Backup();
+
+    CServices &m_services;
+    std::string m_program_folder;
+    std::string m_backup_path;
+};
+
+} // namespace tanvel

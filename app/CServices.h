@@ -1,0 +1,31 @@
+#pragma once
+
+// The outside world as the program sees it: the clock, the network, the user's answers, help,
+// links and file copies. Every page talks to the user and the world only through this object, so a
+// test can script the answers, read what was shown, and set the clock and the network.
+
+#include "COleDateTime.h"
+
+#include <string>
+
+namespace tanvel {
+
+class CServices {
+public:
+    virtual ~CServices() = default;
+
+    // Local date and time to the second.
+    virtual COleDateTime now() = 0;
+    virtual bool isOnline() = 0;
+    // The system message box with OK.
+    virtual void alert(const std::string &text) = 0;
+    // The program's own question (OK and Cancel) or notice (OK only): 1 for OK, 2 for Cancel.
+    virtual int ask(const std::string &text, bool onlyOk) = 0;
+    virtual void openHelp(const std::string &file) = 0;
+    // False when no program could open the address.
+    virtual bool openUrl(const std::string &address) = 0;
+    // An atomic copy (see AtomicCopyFile); false on failure.
+    virtual bool copyFile(const std::string &from, const std::string &to) = 0;
+};
+
+} // namespace tanvel

@@ -1,0 +1,326 @@
+#include "HistoryStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tanvel {
+
+namespace {
+
+constexpr const char *kSchema = R"sql(
+CREATE TABLE data_history (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    "order" INTEGER NOT NULL,
+    obj_date REAL NOT NULL,
+    zhu_gua TEXT NOT NULL,
+    yao TEXT NOT NULL,
+    hu_gua TEXT NOT NULL,
+    bian_gua TEXT NOT NULL,
+    make_gua_way TEXT NOT NULL,
+    peihe_way TEXT NOT NULL,
+    m_top_gua INTEGER NOT NULL,
+    m_bottom_gua INTEGER NOT NULL,
+    m_change_yao INTEGER NOT NULL
+);
+CREATE TABLE data_history_count (n INTEGER NOT NULL);
+INSERT INTO data_history_count VALUES (0);
+CREATE TRIGGER data_history_added AFTER INSERT ON data_history
+BEGIN UPDATE data_history_count SET n = n + 1; END;
+CREATE TRIGGER data_history_removed AFTER DELETE ON data_history
+BEGIN UPDATE data_history_count SET n = n - 1; END;
+CREATE TABLE data_history_renumbered (lo INTEGER NOT NULL, hi INTEGER NOT NULL);
+)sql";
+
+constexpr const char *kColumns =
+    R"("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao)";
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+Stmt Prepare(sqlite3 *db, const std::string &sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (!db || sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Stmt(s);
+}
+
+std::string Text(sqlite3_stmt *s, int column)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+bool BindText(sqlite3_stmt *s, int index, const std::string &text)
+{
+    return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// Rolls back an open transaction unless it was committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3 *db) : m_db(db)
+    {
+        m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    bool IsOpen() const { return m_open; }
+    bool Commit()
+    {
+        if (!m_open || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        m_open = false;
+        return true;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_open = false;
+};
+
+} // namespace
+
+bool HistoryStore::InRanges(const std::vector<std::pair<long long, long long>> &ranges, long long id)
+{
+    for (const auto &[lo, hi] : ranges)
+        if (id > lo && id <= hi)
+            return true;
+    return false;
+}
+
+HistoryStore::HistoryStore(Alert alert) : m_alert(std::move(alert)) {}
+
+HistoryStore::~HistoryStore()
+{
+    Close();
+}
+
+bool HistoryStore::Exec(const char *sql)
+{
+    return m_connection && sqlite3_exec(m_connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool HistoryStore::Open(const std::string &path)
+{
+    Close();
+    if (sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_key(m_connection, kKey, static_cast<int>(std::char_traits<char>::length(kKey))) != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    // The key is only checked when the first page is read: a wrong key or a file that is no
+    // database fails here.
+    Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
+    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) {
+        Close();
+        return false;
+    }
+    const bool empty = sqlite3_column_int(tables.get(), 0) == 0;
+    tables.reset();
+    if (empty && !CreateTables()) {
+        Close();
+        return false;
+    }
+    ApplyRenumbering(); // left over from a run that ended without closing
+    return true;
+}
+
+bool HistoryStore::CreateTables()
+{
+    Transaction t(m_connection);
+    return t.IsOpen() && Exec(kSchema) && t.Commit();
+}
+
+void HistoryStore::Close()
+{
+    if (m_connection) {
+        ApplyRenumbering();
+        sqlite3_close_v2(m_connection);
+        m_connection = nullptr;
+    }
+}
+
+bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
+{
+    Stmt s = Prepare(m_connection, std::string("INSERT INTO data_history (") + kColumns +
+                                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bool ok = s != nullptr;
+    if (ok) {
+        sqlite3_stmt *p = s.get();
+        ok = sqlite3_bind_int(p, 1, current.order) == SQLITE_OK &&
+             sqlite3_bind_double(p, 2, current.obj_date.m_dt) == SQLITE_OK && BindText(p, 3, current.zhu_gua) &&
+             BindText(p, 4, current.yao) && BindText(p, 5, current.hu_gua) && BindText(p, 6, current.bian_gua) &&
+             BindText(p, 7, current.make_gua_way) && BindText(p, 8, current.peihe_way) &&
+             sqlite3_bind_int(p, 9, current.m_top_gua) == SQLITE_OK &&
+             sqlite3_bind_int(p, 10, current.m_bottom_gua) == SQLITE_OK &&
+             sqlite3_bind_int(p, 11, current.m_change_yao) == SQLITE_OK && sqlite3_step(p) == SQLITE_DONE;
+    }
+    s.reset();
+    if (!ok)
+        m_alert(kSaveFailed);
+    LoadHistory();
+    return ok;
+}
+
+bool HistoryStore::ReadCount(int &count)
+{
+    Stmt s = Prepare(m_connection, "SELECT n FROM data_history_count");
+    if (!s) // a table made elsewhere, without the counter
+        s = Prepare(m_connection, "SELECT count(*) FROM data_history");
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+        return false;
+    count = sqlite3_column_int(s.get(), 0);
+    return true;
+}
+
+void HistoryStore::LoadHistory()
+{
+    if (!ReadCount(m_total_count)) {
+        m_alert(kLoadFailed);
+        return;
+    }
+    m_loaded_count = 0;
+    if (m_total_count <= 0)
+        return;
+    std::vector<std::pair<long long, long long>> ranges;
+    if (!ReadRenumbered(ranges)) {
+        m_alert(kLoadFailed);
+        return;
+    }
+    Stmt s = Prepare(m_connection, std::string("SELECT ") + kColumns + ", id FROM (SELECT id, " + kColumns +
+                                       " FROM data_history ORDER BY id DESC LIMIT " + std::to_string(kMaxLoaded) +
+                                       ") ORDER BY id");
+    if (!s) {
+        m_alert(kLoadFailed);
+        return;
+    }
+    int rc;
+    while (m_loaded_count < kMaxLoaded && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        sqlite3_stmt *p = s.get();
+        HistoryRecord &r = m_records[static_cast<std::size_t>(++m_loaded_count)];
+        r = HistoryRecord{};
+        r.order = sqlite3_column_int(p, 0);
+        r.obj_date = COleDateTime(sqlite3_column_double(p, 1));
+        r.zhu_gua = Text(p, 2);
+        r.yao = Text(p, 3);
+        r.hu_gua = Text(p, 4);
+        r.bian_gua = Text(p, 5);
+        r.make_gua_way = Text(p, 6);
+        r.peihe_way = Text(p, 7);
+        r.m_top_gua = sqlite3_column_int(p, 8);
+        r.m_bottom_gua = sqlite3_column_int(p, 9);
+        r.m_change_yao = sqlite3_column_int(p, 10);
+        // Slot k holds position total - loaded + k once all rows are read.
+        if (InRanges(ranges, sqlite3_column_int64(p, 11)))
+            r.order = m_total_count - std::min(m_total_count, kMaxLoaded) + m_loaded_count;
+    }
+    if (m_loaded_count < kMaxLoaded && rc != SQLITE_DONE)
+        m_alert(kLoadFailed);
+}
+
+bool HistoryStore::DeleteAndRenumber(int position)
+{
+    if (!m_connection)
+        return false;
+    Transaction t(m_connection);
+    if (!t.IsOpen())
+        return false;
+    Stmt find = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET ?");
+    if (!find || sqlite3_bind_int(find.get(), 1, position - 1) != SQLITE_OK || sqlite3_step(find.get()) != SQLITE_ROW)
+        return false;
+    const sqlite3_int64 id = sqlite3_column_int64(find.get(), 0);
+    find.reset();
+
+    Stmt del = Prepare(m_connection, "DELETE FROM data_history WHERE id = ?");
+    if (!del || sqlite3_bind_int64(del.get(), 1, id) != SQLITE_OK || sqlite3_step(del.get()) != SQLITE_DONE)
+        return false;
+    del.reset();
+
+    // The rows after the deleted one take their positions as orders. Rewriting them all would cost
+    // a pass over the table, so the range of keys is noted instead and applied when the database
+    // is closed (or opened after a crash); until then the load computes those orders.
+    Stmt last = Prepare(m_connection, "SELECT max(id) FROM data_history");
+    if (!last || sqlite3_step(last.get()) != SQLITE_ROW)
+        return false;
+    const sqlite3_int64 hi = sqlite3_column_int64(last.get(), 0);
+    last.reset();
+    if (hi > id) {
+        // Ranges noted earlier all end at or below hi; those reaching id merge into the new one.
+        Stmt merge = Prepare(m_connection, "SELECT min(lo) FROM data_history_renumbered WHERE hi >= ?");
+        if (!merge || sqlite3_bind_int64(merge.get(), 1, id) != SQLITE_OK || sqlite3_step(merge.get()) != SQLITE_ROW)
+            return false;
+        const sqlite3_int64 lo = sqlite3_column_type(merge.get(), 0) == SQLITE_NULL
+                                     ? id
+                                     : std::min<sqlite3_int64>(id, sqlite3_column_int64(merge.get(), 0));
+        merge.reset();
+        Stmt drop = Prepare(m_connection, "DELETE FROM data_history_renumbered WHERE hi >= ?");
+        Stmt add = Prepare(m_connection, "INSERT INTO data_history_renumbered (lo, hi) VALUES (?, ?)");
+        if (!drop || !add || sqlite3_bind_int64(drop.get(), 1, id) != SQLITE_OK ||
+            sqlite3_step(drop.get()) != SQLITE_DONE || sqlite3_bind_int64(add.get(), 1, lo) != SQLITE_OK ||
+            sqlite3_bind_int64(add.get(), 2, hi) != SQLITE_OK || sqlite3_step(add.get()) != SQLITE_DONE)
+            return false;
+    }
+    return t.Commit();
+}
+
+bool HistoryStore::ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges)
+{
+    ranges.clear();
+    Stmt s = Prepare(m_connection, "SELECT lo, hi FROM data_history_renumbered ORDER BY lo");
+    if (!s)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        ranges.emplace_back(sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
+    return rc == SQLITE_DONE;
+}
+
+bool HistoryStore::ApplyRenumbering()
+{
+    std::vector<std::pair<long long, long long>> ranges;
+    if (!ReadRenumbered(ranges))
+        return false;
+    if (ranges.empty())
+        return true;
+    Transaction t(m_connection);
+    Stmt rows = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id");
+    Stmt update = Prepare(m_connection, "UPDATE data_history SET \"order\" = ? WHERE id = ?");
+    if (!t.IsOpen() || !rows || !update)
+        return false;
+    int rc;
+    for (int position = 1; (rc = sqlite3_step(rows.get())) == SQLITE_ROW; ++position) {
+        const sqlite3_int64 id = sqlite3_column_int64(rows.get(), 0);
+        if (!InRanges(ranges, id))
+            continue;
+        sqlite3_stmt *u = update.get();
+        if (sqlite3_bind_int(u, 1, position) != SQLITE_OK || sqlite3_bind_int64(u, 2, id) != SQLITE_OK ||
+            sqlite3_step(u) != SQLITE_DONE || sqlite3_reset(u) != SQLITE_OK)
+            return false;
+    }
+    rows.reset();
+    update.reset();
+    return rc == SQLITE_DONE && Exec("DELETE FROM data_history_renumbered") && t.Commit();
+}
+
+bool HistoryStore::DeleteRecord(int position)
+{
+    if (position > m_total_count)
+        return false;
+    const bool deleted = position >= 1 && DeleteAndRenumber(position);
+    LoadHistory();
+    return deleted;
+}
+
+} // namespace tanvel

@@ -1,0 +1,73 @@
+#pragma once
+
+// The saved predictions: the table data_history of the encrypted database "tanvel.mdb", and the
+// newest 500 rows held in memory for the history page and the setup dialog.
+//
+// Rows keep their insertion order through a hidden autoincrement key; position k is the k-th row in
+// that order. Every change runs in one transaction, so a failure leaves the table as it was. A
+// second table keeps the row count up to date through triggers, so loading the newest rows does not
+// read the older ones; a third notes the key ranges whose orders a delete renumbered, so a delete
+// does not rewrite every later row at once: the orders are applied when the database is closed.
+
+#include "HistoryRecord.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace tanvel {
+
+class HistoryStore {
+public:
+    using Alert = std::function<void(const std::string &)>;
+
+    static constexpr int kMaxLoaded = 500;
+    static constexpr const char *kKey = "rovt_pelgam";
+    static constexpr const char *kSaveFailed = "保存失败!";
+    static constexpr const char *kLoadFailed = "读取数据库history表失败!";
+
+    // Messages for the user go through alert.
+    explicit HistoryStore(Alert alert);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore &) = delete;
+    HistoryStore &operator=(const HistoryStore &) = delete;
+
+    // Opens (creating when new) the database file with the program's key. False when the file is
+    // not a database with that key or cannot be opened; the caller reports it.
+    bool Open(const std::string &path);
+    void Close();
+    bool IsOpen() const { return m_connection != nullptr; }
+
+    // Appends the record as a new row, then reloads. Shows "保存失败!" and returns false when the
+    // row was not written.
+    bool SaveCurrentRecord(const HistoryRecord &current);
+    // Reads the row count and the newest rows into slots 1..m_loaded_count, oldest first. Shows
+    // "读取数据库history表失败!" on failure; what was read so far stays.
+    void LoadHistory();
+    // Deletes the row at the 1-based position and renumbers the orders of the rows after it, then
+    // reloads. A position beyond m_total_count does nothing at all. Failures are silent; returns
+    // whether the row was deleted.
+    bool DeleteRecord(int position);
+
+    std::array<HistoryRecord, kMaxLoaded + 1> m_records{}; // slots 1..500; slot 0 unused
+    int m_total_count = 0;
+    int m_loaded_count = 0;
+
+private:
+    bool Exec(const char *sql);
+    bool CreateTables();
+    bool ReadCount(int &count);
+    bool DeleteAndRenumber(int position);
+    bool ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges);
+    bool ApplyRenumbering();
+    static bool InRanges(const std::vector<std::pair<long long, long long>> &ranges, long long id);
+
+    Alert m_alert;
+    sqlite3 *m_connection = nullptr;
+};
+
+} // namespace tanvel

@@ -1,0 +1,155 @@
+#include "CPredictApp.h"
+#include "CScriptedServices.h"
+#include "TempFolder.h"
+#include "TextCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tanvel;
+
+namespace {
+
+class CPredictAppTest : public testing::Test {
+protected:
+    std::unique_ptr<CPredictApp> Start()
+    {
+        auto app = std::make_unique<CPredictApp>(services, folder.path(), backup.file("tanvel/tanvel.bak"));
+        app->OpenDatabase();
+        return app;
+    }
+
+    TempFolder folder; // the program's folder
+    TempFolder backup; // the data home
+    CScriptedServices services;
+};
+
+TEST_F(CPredictAppTest, BuildsTheRecordOfAReading)
+{
+    auto app = Start();
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetCurrentRecord(1, 1, 4, "时间起卦法", "无");
+    const HistoryRecord &c = app->m_current;
+    EXPECT_EQ(c.order, 1); // empty history
+    EXPECT_EQ(c.obj_date, COleDateTime(2011, 10, 4));
+    EXPECT_EQ(c.zhu_gua, "乾");
+    EXPECT_EQ(c.hu_gua, "乾");
+    EXPECT_EQ(c.bian_gua, "小蓄");
+    EXPECT_EQ(c.yao, "四爻动");
+    EXPECT_EQ(c.make_gua_way, "时间起卦法");
+    EXPECT_EQ(c.peihe_way, "无");
+    EXPECT_EQ(c.m_top_gua, 1);
+    EXPECT_EQ(c.m_bottom_gua, 1);
+    EXPECT_EQ(c.m_change_yao, 4);
+    EXPECT_EQ(c.m_advice, "    " + std::string(TextCatalogue::GetText(4005)));
+    EXPECT_EQ(c.m_scores, (std::array<int, 3>{75, 75, 50}));
+    // The engines take the branches of the target date: 2011-10-04 is in a 酉 month on a 辰 day.
+    EXPECT_EQ(app->m_pZhuGua->m_month_zhi, "酉");
+    EXPECT_EQ(app->m_pZhuGua->m_day_zhi, "辰");
+    EXPECT_TRUE(services.m_alerts.empty());
+}
+
+TEST_F(CPredictAppTest, SecondReadingReplacesTheFirst)
+{
+    auto app = Start();
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetCurrentRecord(1, 4, 2, "测字起卦法：天 地", "股市行情");
+    EXPECT_EQ(app->m_current.make_gua_way, "测字起卦法：天 地");
+    ASSERT_TRUE(app->SaveCurrentRecord());
+    app->SetCurrentRecord(6, 3, 6, "数字起卦法", "股票代码：600036");
+    EXPECT_EQ(app->m_pZhuGua->GetGuaName(), "既济");
+    EXPECT_EQ(app->m_pHuGua->GetGuaName(), "未济");
+    EXPECT_EQ(app->m_pBianGua->GetGuaName(), "家人");
+    EXPECT_EQ(app->m_current.zhu_gua, "既济");
+    EXPECT_EQ(app->m_current.order, 2); // rows + 1
+    EXPECT_EQ(app->m_current.m_scores, TextCatalogue::Ratings(63, 6));
+    EXPECT_EQ(app->m_current.peihe_way, "股票代码：600036");
+}
+
+TEST_F(CPredictAppTest, OutOfRangeDateIsReportedAndKeepsTheCalendar)
+{
+    auto app = Start();
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetTargetDate(COleDateTime(2017, 2, 5));
+    EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"日期超出范围！"}));
+    EXPECT_EQ(app->m_obj_date, COleDateTime(2017, 2, 5));
+    EXPECT_EQ(app->m_calendar.m_day_name, "初八");
+}
+
+TEST_F(CPredictAppTest, ReadTextFile)
+{
+    auto app = Start();
+    std::string text = "kept";
+    EXPECT_FALSE(app->ReadTextFile("missing.txt", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"文件不存在！"}));
+
+    std::string big(60000, 'a');
+    big[0] = '\xb0'; // bytes pass through unchanged, GBK or not
+    big[49999] = 'z';
+    std::ofstream(folder.file("big.txt"), std::ios::binary) << big;
+    ASSERT_TRUE(app->ReadTextFile("big.txt", text));
+    EXPECT_EQ(text, big.substr(0, 50000));
+    std::ofstream(folder.file("empty.txt"), std::ios::binary);
+    ASSERT_TRUE(app->ReadTextFile("empty.txt", text));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(CPredictAppTest, SavedRowSurvivesACrashAndARestart)
+{
+    {
+        auto app = Start();
+        EXPECT_TRUE(services.m_alerts.empty()); // a missing backup is no error
+        app->SetTargetDate(COleDateTime(2011, 10, 4));
+        app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+        ASSERT_TRUE(app->SaveCurrentRecord());
+        // Dropped without the exit steps, as in a crash.
+    }
+    auto app = Start(); // restores the backup over the local file
+    ASSERT_EQ(app->m_history.m_total_count, 1);
+    EXPECT_EQ(app->m_history.m_records[1].zhu_gua, "无妄");
+    ASSERT_TRUE(app->DeleteRecord(1));
+    app.reset();
+    app = Start();
+    EXPECT_EQ(app->m_history.m_total_count, 0); // the delete was backed up as well
+}
+
+TEST_F(CPredictAppTest, BackupReplacesOutsideChangesAtTheNextStart)
+{
+    auto app = Start();
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+    ASSERT_TRUE(app->SaveCurrentRecord());
+    app->CloseDatabase();
+    app.reset();
+    std::filesystem::remove(folder.file("tanvel.mdb"));
+    app = Start();
+    EXPECT_EQ(app->m_history.m_total_count, 1);
+}
+
+TEST_F(CPredictAppTest, UnopenableDatabase)
+{
+    std::ofstream(folder.file("tanvel.mdb"), std::ios::binary) << std::string(4096, '\x5a');
+    auto app = Start();
+    EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"连接数据库失败!", "读取数据库history表失败!"}));
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    EXPECT_FALSE(app->SaveCurrentRecord());
+    EXPECT_EQ(services.m_alerts.at(2), "保存失败!");
+    services.m_copies.clear();
+    app->CloseDatabase();
+    EXPECT_TRUE(services.m_copies.empty()); // the unreadable file is not backed up over a good backup
+}
+
+TEST_F(CPredictAppTest, FailedBackupAtExitIsIgnored)
+{
+    auto app = Start();
+    services.m_copy_fails = true;
+    app->CloseDatabase();
+    EXPECT_TRUE(services.m_alerts.empty());
+    EXPECT_FALSE(app->m_history.IsOpen());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// The services seam as a test drives it: a settable clock and network, queued answers to questions,
+// and a record of everything that was shown.
+
+#include "CServices.h"
+#include "DatabaseFiles.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tanvel {
+
+class CScriptedServices : public CServices {
+public:
+    COleDateTime now() override { return m_now; }
+    bool isOnline() override { return m_online; }
+    void alert(const std::string &text) override { m_alerts.push_back(text); }
+    int ask(const std::string &text, bool onlyOk) override
+    {
+        m_questions.push_back(text);
+        if (onlyOk || m_answers.empty())
+            return 1;
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    void openHelp(const std::string &file) override { m_help.push_back(file); }
+    bool openUrl(const std::string &address) override
+    {
+        m_urls.push_back(address);
+        return m_url_opens;
+    }
+    bool copyFile(const std::string &from, const std::string &to) override
+    {
+        m_copies.push_back(from + " -> " + to);
+        return !m_copy_fails && AtomicCopyFile(from, to);
+    }
+
+    COleDateTime m_now{2011, 10, 4, 10, 25, 47};
+    bool m_online = true;
+    bool m_url_opens = true;
+    bool m_copy_fails = false;
+    std::deque<int> m_answers; // answers to questions with Cancel; 1 (OK) when empty
+
+    std::vector<std::string> m_alerts;
+    std::vector<std::string> m_questions;
+    std::vector<std::string> m_help;
+    std::vector<std::string> m_urls;
+    std::vector<std::string> m_copies;
+};
+
+} // namespace tanvel
