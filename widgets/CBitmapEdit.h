@@ -1,0 +1,30 @@
+#pragma once
+
+// A multi-line text box whose background is an embedded bitmap, drawn at the box's top-left corner
+// in its own size and kept in place while black text scrolls over it.
+
+#include <QImage>
+#include <QPlainTextEdit>
+
+namespace tanvel {
+
+class CBitmapEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit CBitmapEdit(QWidget *parent = nullptr);
+
+    // A number without a bitmap leaves the box without a background.
+    void SetBackground(int number);
+    int GetBackground() const { return m_resource; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int m_resource = 0;
+    QImage m_bitmap{};
+};
+
+} // namespace tanvel
