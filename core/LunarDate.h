@@ -45,4 +45,8 @@ public:
     int m_day = 0;
 };
 
+// The main window's date header for a target date and its conversion:
+// "拟测日期  阳历:2011-10-4  阴历:九月初八  辛卯年丁酉月壬辰日".
+std::string DateHeaderText(const COleDateTime &date, const LunarDate &calendar);
+
 } // namespace tanvel

@@ -1,7 +1,7 @@
 #pragma once
 
-// The services seam as a test drives it: a settable clock and network, queued answers to questions,
-// and a record of everything that was shown.
+// The services seam as a test or the screenshot program drives it: a settable clock and network,
+// queued answers to questions, and a record of everything that was shown.
 
 #include "CServices.h"
 #include "DatabaseFiles.h"

@@ -1,0 +1,94 @@
+#include "CAskDlg.h"
+
+#include "CColorEdit.h"
+#include "CPictureButton.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+namespace tanvel {
+
+namespace {
+
+constexpr int kWidth = 408;
+constexpr int kHeight = 270;
+
+} // namespace
+
+CAskDlg::CAskDlg(QWidget *owner)
+    : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName("135");
+    setFixedSize(kWidth, kHeight);
+    setModal(true);
+
+    m_edit = new CColorEdit(this);
+    m_edit->setObjectName("1048");
+    m_edit->setGeometry(26, 30, 360, 170);
+    m_edit->setReadOnly(true);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font("宋体");
+    font.setPixelSize(16);
+    m_edit->setFont(font);
+
+    m_ok = new CPictureButton(this);
+    m_ok->setObjectName("1");
+    m_ok->setDefault(true);
+    m_ok->hide();
+    m_cancel = new CPictureButton(this);
+    m_cancel->setObjectName("2");
+    m_cancel->hide();
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { done(1); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void CAskDlg::Initialise()
+{
+    m_edit->SetColors(29, 63, 81, 200, 200, 200);
+    m_edit->setPlainText(QString(m_text).replace("\r\n", "\n"));
+
+    m_ok->show();
+    m_ok->SetDrawBorder(false);
+    m_ok->SetDrawTransparent();
+    m_ok->setGeometry(m_only_ok ? 161 : 92, 215, 85, 31);
+    m_ok->SetBitmaps(167, Qt::white, 159, Qt::white);
+    if (!m_only_ok) {
+        m_cancel->show();
+        m_cancel->SetDrawBorder(false);
+        m_cancel->SetDrawTransparent();
+        m_cancel->setGeometry(229, 215, 85, 31);
+        m_cancel->SetBitmaps(166, Qt::white, 158, Qt::white);
+    } else {
+        m_cancel->hide();
+    }
+    m_ok->setFocus();
+    if (QWidget *owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+}
+
+int CAskDlg::exec()
+{
+    Initialise();
+    return QDialog::exec();
+}
+
+void CAskDlg::reject()
+{
+    done(2);
+}
+
+void CAskDlg::paintEvent(QPaintEvent *)
+{
+    // Loaded at every paint, so a changed file shows at once; a missing one leaves the area bare.
+    const QImage background("use_ask.bmp");
+    if (!background.isNull()) {
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+    }
+}
+
+} // namespace tanvel

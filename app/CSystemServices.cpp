@@ -1,0 +1,78 @@
+#include "CSystemServices.h"
+
+#include "CAskDlg.h"
+#include "DatabaseFiles.h"
+#include "NetworkRoutes.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <fstream>
+#include <sstream>
+
+namespace tanvel {
+
+namespace {
+
+std::string ReadProcFile(const char *path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+CSystemServices::CSystemServices(std::function<void(const std::string &)> helpViewer)
+    : m_help_viewer(std::move(helpViewer))
+{
+}
+
+COleDateTime CSystemServices::now()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return COleDateTime(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                        t.time().second());
+}
+
+bool CSystemServices::isOnline()
+{
+    return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
+}
+
+void CSystemServices::alert(const std::string &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("tanvel"), QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+int CSystemServices::ask(const std::string &text, bool onlyOk)
+{
+    CAskDlg dlg;
+    dlg.m_only_ok = onlyOk;
+    dlg.m_text = QString::fromStdString(text);
+    return dlg.exec();
+}
+
+void CSystemServices::openHelp(const std::string &file)
+{
+    if (m_help_viewer)
+        m_help_viewer(file);
+}
+
+bool CSystemServices::openUrl(const std::string &address)
+{
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+bool CSystemServices::copyFile(const std::string &from, const std::string &to)
+{
+    return AtomicCopyFile(from, to);
+}
+
+} // namespace tanvel

@@ -1,0 +1,30 @@
+#pragma once
+
+// The services seam as the running program uses it: the system clock, the routing tables, Qt's
+// message box, the program's own message dialog, the help window, the desktop's URL handler and
+// atomic file copies.
+
+#include "CServices.h"
+
+#include <functional>
+
+namespace tanvel {
+
+class CSystemServices : public CServices {
+public:
+    // helpViewer opens a help file (a .chm path) in the program's help window.
+    explicit CSystemServices(std::function<void(const std::string &)> helpViewer);
+
+    COleDateTime now() override;
+    bool isOnline() override;
+    void alert(const std::string &text) override;
+    int ask(const std::string &text, bool onlyOk) override;
+    void openHelp(const std::string &file) override;
+    bool openUrl(const std::string &address) override;
+    bool copyFile(const std::string &from, const std::string &to) override;
+
+private:
+    std::function<void(const std::string &)> m_help_viewer;
+};
+
+} // namespace tanvel

@@ -1,0 +1,12 @@
+// The small embedded pictures that are not button faces.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Light parchment behind black text: the stock-code box and the result page's text boxes.
+QImage parchment(QSize size);
+// A white dot on the chart's ground, centred on pixel (5, 5) where the chart puts its point.
+QImage chartDot(QSize size);
+// The maker's web address, drawn as a link on the about box's band.
+QImage webAddress(QSize size, const QString &address);
