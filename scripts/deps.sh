@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev fp-util
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
 case "${1:-build}" in
-  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool) ;;
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool tzdata) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
 
