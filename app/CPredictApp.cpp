@@ -21,7 +21,9 @@ std::string CPredictApp::databasePath() const
 
 void CPredictApp::OpenDatabase()
 {
-    m_services.copyFile(m_backup_path, databasePath());
+    // A missing backup is no error; a damaged one is left alone, and the next backup replaces it.
+    if (HistoryStore::IsUsableFile(m_backup_path))
+        m_services.copyFile(m_backup_path, databasePath());
     if (!m_history.Open(databasePath()))
         m_services.alert(kConnectFailed);
     m_history.LoadHistory();

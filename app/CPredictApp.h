@@ -43,7 +43,8 @@ public:
     std::string databasePath() const;
     const std::string &backupPath() const { return m_backup_path; }
 
-    // Start-up: restore the database from the backup (a missing backup is no error), open it
+    // Start-up: restore the database from the backup (a missing backup is no error, a backup that
+    // is not a usable database is not restored), open it
     // ("连接数据库失败!" when it cannot be opened; the program runs on), load the saved predictions.
     void OpenDatabase();
     // Exit: close the database, then copy it to the backup. A failed copy is ignored.

@@ -1,6 +1,7 @@
 // tanvel: start-up. Restores and opens the history database, shows the main window modally, and
 // leaves through the main window's exit steps (which close the database and write the backup).
 
+#include "CInstanceLock.h"
 #include "CMainDlg.h"
 #include "CPages.h"
 #include "CPredictApp.h"
@@ -29,6 +30,12 @@ int main(int argc, char **argv)
     CSystemServices services([](const std::string &file) {
         ShowHelp(QString::fromStdString(file), QApplication::activeWindow());
     });
+    // A second copy neither restores nor opens the database that the first one is using.
+    const CInstanceLock lock(folder.toStdString());
+    if (lock.AnotherIsRunning()) {
+        services.alert(CInstanceLock::kAlreadyRunning);
+        return 1;
+    }
     CPredictApp app(services, folder.toStdString(), DefaultBackupPath());
     app.OpenDatabase();
 

@@ -137,6 +137,19 @@ bool HistoryStore::Open(const std::string &path)
     return true;
 }
 
+bool HistoryStore::IsUsableFile(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    bool usable = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                  sqlite3_key(db, kKey, static_cast<int>(std::char_traits<char>::length(kKey))) == SQLITE_OK;
+    if (usable) {
+        Stmt s = Prepare(db, "SELECT count(*) FROM data_history");
+        usable = s && sqlite3_step(s.get()) == SQLITE_ROW;
+    }
+    sqlite3_close_v2(db);
+    return usable;
+}
+
 bool HistoryStore::CreateTables()
 {
     Transaction t(m_connection);

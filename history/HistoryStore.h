@@ -42,6 +42,10 @@ public:
     void Close();
     bool IsOpen() const { return m_connection != nullptr; }
 
+    // Whether the file opens with the program's key and holds the history table: a backup that
+    // does not is never restored over the working database.
+    static bool IsUsableFile(const std::string &path);
+
     // Appends the record as a new row, then reloads. Shows "保存失败!" and returns false when the
     // row was not written.
     bool SaveCurrentRecord(const HistoryRecord &current);

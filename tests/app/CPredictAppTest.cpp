@@ -1,3 +1,4 @@
+#include "CInstanceLock.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "TempFolder.h"
@@ -129,6 +130,26 @@ TEST_F(CPredictAppTest, BackupReplacesOutsideChangesAtTheNextStart)
     EXPECT_EQ(app->m_history.m_total_count, 1);
 }
 
+TEST_F(CPredictAppTest, DamagedBackupIsNotRestoredAndIsReplaced)
+{
+    {
+        auto app = Start();
+        app->SetTargetDate(COleDateTime(2011, 10, 4));
+        app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+        ASSERT_TRUE(app->SaveCurrentRecord());
+        app->CloseDatabase();
+    }
+    const std::string bak = backup.file("tanvel/tanvel.bak");
+    for (const std::string &damage : {std::string(), std::string(8192, '\x33')}) {
+        std::ofstream(bak, std::ios::binary | std::ios::trunc) << damage;
+        auto app = Start();
+        EXPECT_EQ(app->m_history.m_total_count, 1) << "the local database was kept";
+        app->CloseDatabase();
+        EXPECT_TRUE(HistoryStore::IsUsableFile(bak)) << "the exit wrote a good backup";
+    }
+    EXPECT_TRUE(services.m_alerts.empty());
+}
+
 TEST_F(CPredictAppTest, UnopenableDatabase)
 {
     std::ofstream(folder.file("tanvel.mdb"), std::ios::binary) << std::string(4096, '\x5a');
@@ -150,6 +171,17 @@ TEST_F(CPredictAppTest, FailedBackupAtExitIsIgnored)
     app->CloseDatabase();
     EXPECT_TRUE(services.m_alerts.empty());
     EXPECT_FALSE(app->m_history.IsOpen());
+}
+
+TEST(CInstanceLock, OnlyOneHolderAtATime)
+{
+    TempFolder folder;
+    auto first = std::make_unique<CInstanceLock>(folder.path());
+    EXPECT_FALSE(first->AnotherIsRunning());
+    EXPECT_TRUE(CInstanceLock(folder.path()).AnotherIsRunning());
+    first.reset(); // the first copy ends
+    EXPECT_FALSE(CInstanceLock(folder.path()).AnotherIsRunning());
+    EXPECT_FALSE(CInstanceLock("/nonexistent/folder").AnotherIsRunning()); // no lock file: run anyway
 }
 
 } // namespace

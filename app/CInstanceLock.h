@@ -1,0 +1,30 @@
+#pragma once
+
+// Keeps a second copy of the program from using the same database at once: an advisory lock on a
+// file in the program's folder, held for the whole run and released by the system when the process
+// ends, however it ends.
+
+#include <string>
+
+namespace tanvel {
+
+class CInstanceLock {
+public:
+    explicit CInstanceLock(const std::string &folder);
+    ~CInstanceLock();
+    CInstanceLock(const CInstanceLock &) = delete;
+    CInstanceLock &operator=(const CInstanceLock &) = delete;
+
+    // True when another process (or another lock object) holds the lock. A folder where no lock
+    // file can be made does not stop the program.
+    bool AnotherIsRunning() const { return m_busy; }
+
+    static constexpr const char *kFileName = "tanvel.lock";
+    static constexpr const char *kAlreadyRunning = "tanvel 已经在运行，不能同时打开两个。";
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
+} // namespace tanvel
