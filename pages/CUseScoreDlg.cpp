@@ -1,0 +1,145 @@
+#include "CUseScoreDlg.h"
+
+#include "CColorEdit.h"
+#include "CPictureButton.h"
+#include "CPredictApp.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace tanvel {
+
+namespace {
+
+constexpr int kWidth = 502;
+constexpr int kHeight = 302;
+
+// Where a bar changes colour: dark blue up to 25, light blue to 50, pink to 75, red above.
+struct BarColour {
+    int step;
+    QRgb colour;
+};
+constexpr std::array<BarColour, 4> kBarColours = {{
+    {1, qRgb(30, 30, 170)},
+    {26, qRgb(95, 95, 250)},
+    {51, qRgb(255, 60, 140)},
+    {76, qRgb(230, 10, 80)},
+}};
+
+} // namespace
+
+QColor CUseScoreDlg::StepColour(int step)
+{
+    for (const BarColour &c : kBarColours)
+        if (c.step == step)
+            return QColor::fromRgb(c.colour);
+    return {};
+}
+
+CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_timer(new QTimer(this))
+{
+    setObjectName("204");
+    setModal(true);
+    setFixedSize(kWidth, kHeight);
+    // The window's font, 黑体 14 pt.
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(19);
+    setFont(font);
+
+    static constexpr std::array<int, 3> kBarIds = {1122, 1123, 1124};
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        CColorEdit *bar = new CColorEdit(this);
+        bar->setObjectName(QString::number(kBarIds[i]));
+        bar->setReadOnly(true);
+        bar->setEnabled(false);
+        bar->setFrameShape(QFrame::NoFrame);
+        bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Nothing to show before the first tick places it.
+        bar->setGeometry(kBarX[i], kBarBottom, kBarWidth, 0);
+        m_bars[i] = bar;
+    }
+    m_explain = new CPictureButton(this);
+    m_explain->setObjectName("1052");
+    m_explain->setDefault(true);
+
+    m_timer->setInterval(kTimerPeriod);
+    connect(m_timer, &QTimer::timeout, this, &CUseScoreDlg::OnTimer);
+    connect(m_explain, &QPushButton::clicked, this, &CUseScoreDlg::OnExplain);
+}
+
+void CUseScoreDlg::OnInitDialog()
+{
+    setGeometry(m_pos_x, m_pos_y, kWidth, kHeight);
+
+    m_explain->SetDrawTransparent();
+    m_explain->SetDrawBorder(false);
+    m_explain->setGeometry(437, 245, 26, 25);
+    m_explain->SetBitmaps(195, Qt::white, 194, Qt::white);
+
+    m_target = m_app.m_current.m_scores;
+    m_step = {1, 1, 1};
+    m_timer->start();
+}
+
+int CUseScoreDlg::exec()
+{
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CUseScoreDlg::done(int result)
+{
+    m_timer->stop();
+    QDialog::done(result);
+}
+
+void CUseScoreDlg::reject()
+{
+    done(2);
+}
+
+void CUseScoreDlg::OnTimer()
+{
+    bool finished = true;
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        int &step = m_step[i];
+        if (step <= m_target[i]) {
+            if (const QColor colour = StepColour(step); colour.isValid())
+                m_bars[i]->SetColors(colour.red(), colour.green(), colour.blue(), colour.red(), colour.green(),
+                                     colour.blue());
+            const int h = BarHeight(step);
+            m_bars[i]->setGeometry(kBarX[i], kBarBottom - h, kBarWidth, h);
+            ++step;
+        }
+        finished = finished && step > m_target[i];
+    }
+    if (finished)
+        m_timer->stop();
+}
+
+void CUseScoreDlg::OnExplain()
+{
+    m_app.services().ask(kExplanation, true);
+}
+
+void CUseScoreDlg::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        done(1);
+    else
+        QDialog::mouseDoubleClickEvent(event);
+}
+
+void CUseScoreDlg::paintEvent(QPaintEvent *)
+{
+    // Read at every paint; a missing file leaves the window bare.
+    const QImage background(QStringLiteral("use_score.bmp"));
+    if (!background.isNull())
+        QPainter(this).drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+}
+
+} // namespace tanvel

@@ -1,0 +1,121 @@
+#pragma once
+
+// Shared pieces of the confirm, result, advice and score tests: a reading in a fresh program folder
+// with its database, a stand-in for the main window that records page-switch requests, and a check
+// of which embedded bitmap a picture button shows.
+
+#include "BitmapResource.h"
+#include "CPredictApp.h"
+#include "CScriptedServices.h"
+#include "CSwitchPageEvent.h"
+#include "TempFolder.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace resultpages {
+
+// 2011-10-04 with 乾 over 乾, changing line 1: mutual 乾, changed 姤; ratings 75, 70, 40.
+class ReadingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.OpenDatabase();
+        app.SetTargetDate(tanvel::COleDateTime(2011, 10, 4));
+        app.SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    }
+
+    int Rows() const { return app.m_history.m_total_count; }
+
+    tanvel::TempFolder folder;
+    tanvel::TempFolder backup;
+    tanvel::CScriptedServices services;
+    tanvel::CPredictApp app{services, folder.path(), backup.file("tanvel.bak")};
+};
+
+// Receives the page-switch requests as the main window would.
+class SwitchRecorder : public QObject {
+public:
+    using Switch = std::pair<int, int>; // (from, to)
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != tanvel::CSwitchPageEvent::kType)
+            return QObject::event(event);
+        const auto *e = static_cast<tanvel::CSwitchPageEvent *>(event);
+        m_switches.emplace_back(e->m_wparam, e->m_lparam);
+        return true;
+    }
+
+    // The requests delivered so far, after letting posted ones through.
+    std::vector<Switch> Delivered()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        return m_switches;
+    }
+
+    std::vector<Switch> m_switches;
+};
+
+// Whether the button shows the embedded bitmap: every pixel of it that is not the transparent white
+// is on the button, centred as a face without caption is.
+inline bool ShowsFace(QWidget *button, int number)
+{
+    const QImage face = tanvel::LoadBitmapResource(number).convertToFormat(QImage::Format_RGB32);
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (face.isNull() || shot.isNull())
+        return false;
+    const QPoint at((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2);
+    int compared = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QRgb pixel = face.pixel(x, y);
+            if ((pixel & RGB_MASK) == 0xffffff)
+                continue;
+            if (!shot.rect().contains(at + QPoint(x, y)) || shot.pixel(at + QPoint(x, y)) != pixel)
+                return false;
+            ++compared;
+        }
+    return compared > 0;
+}
+
+// The pointer over the button, or gone from it; the button's window must be active.
+inline void Hover(QWidget *button, bool over)
+{
+    if (over) {
+        const QPoint at(2, 2);
+        QEnterEvent enter(at, button->mapTo(button->window(), at), button->mapToGlobal(at));
+        QCoreApplication::sendEvent(button, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+    }
+}
+
+inline bool ShowActive(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// What the page paints at p matches its background file there.
+inline bool PaintsBackground(QWidget *page, const char *file, QPoint p)
+{
+    const QImage background(QString::fromUtf8(file));
+    const QImage shot = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !background.isNull() && shot.pixel(p) == background.convertToFormat(QImage::Format_RGB32).pixel(p);
+}
+
+} // namespace resultpages
