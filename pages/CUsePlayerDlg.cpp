@@ -1,0 +1,217 @@
+#include "CUsePlayerDlg.h"
+
+#include "BitmapResource.h"
+#include "CColorEdit.h"
+#include "CPictureButton.h"
+#include "CPredictApp.h"
+#include "CSwitchPageEvent.h"
+#include "GbkText.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <filesystem>
+
+namespace tanvel {
+
+namespace {
+
+struct Button {
+    const char *id;
+    int x, y, width, height;
+    int first, second;
+};
+
+constexpr Button kButtons[] = {
+    {"1104", 251, 548, 85, 31, 208, 209}, // import
+    {"1015", 474, 548, 85, 31, 185, 184}, // return
+    {"1052", 751, 552, 26, 25, 195, 194}, // help
+};
+
+// The chart: points 46 pixels apart from x = 158 (the middle of the first month box), value 0 at
+// y = 485, each unit 21 pixels higher.
+QPoint ChartPoint(int k, int value) { return {158 + 46 * k, 485 - 21 * value}; }
+
+// GBK bytes of the file as the boxes show them; a CR LF is one line break.
+QString Shown(const std::string &gbk)
+{
+    QString text = QString::fromStdString(GbkToUtf8(gbk));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+CUsePlayerDlg::CUsePlayerDlg(CPredictApp &app, QObject *owner, QWidget *parent)
+    : QWidget(parent), m_app(app), m_owner(owner)
+{
+    setObjectName("183");
+    m_choose_file = [this] { return ChooseFile(); };
+    CreateControls();
+    PlaceControls();
+    SkinControls();
+    ConnectControls();
+    LoadProfile();
+}
+
+void CUsePlayerDlg::CreateControls()
+{
+    CPictureButton **buttons[] = {&m_import, &m_return, &m_help};
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        *buttons[i] = new CPictureButton(this);
+        (*buttons[i])->setObjectName(kButtons[i].id);
+    }
+    m_chart_box = new CColorEdit(this);
+    m_chart_box->setObjectName("1105");
+    m_reading_box = new CColorEdit(this);
+    m_reading_box->setObjectName("1106");
+    for (std::size_t i = 0; i < m_year_boxes.size(); ++i) {
+        m_year_boxes[i] = new CColorEdit(this);
+        m_year_boxes[i]->setObjectName(QString::number(1108 + i));
+    }
+    for (std::size_t k = 0; k < m_month_boxes.size(); ++k) {
+        m_month_boxes[k] = new CColorEdit(this);
+        m_month_boxes[k]->setObjectName(QString::number(1110 + k));
+    }
+}
+
+void CUsePlayerDlg::PlaceControls()
+{
+    setFixedSize(810, 590);
+    CPictureButton *buttons[] = {m_import, m_return, m_help};
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        buttons[i]->setGeometry(kButtons[i].x, kButtons[i].y, kButtons[i].width, kButtons[i].height);
+    m_chart_box->setGeometry(95, 24, 658, 168);
+    m_reading_box->setGeometry(95, 206, 658, 140);
+    m_year_boxes[0]->setGeometry(100, 513, 35, 18);
+    m_year_boxes[1]->setGeometry(690, 513, 75, 18);
+    for (std::size_t k = 0; k < m_month_boxes.size(); ++k)
+        m_month_boxes[k]->setGeometry(145 + 46 * static_cast<int>(k), 513, 25, 18);
+}
+
+void CUsePlayerDlg::SkinControls()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(14);
+    setFont(font);
+
+    for (CPictureButton *b : {m_import, m_return, m_help}) {
+        b->SetDrawTransparent();
+        b->SetDrawBorder(false);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    CPictureButton *buttons[] = {m_import, m_return, m_help};
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        buttons[i]->SetBitmaps(kButtons[i].first, Qt::white, kButtons[i].second, Qt::white);
+
+    // The two texts: multi-line, wrapped, scrolled vertically. Typing is allowed and kept nowhere.
+    for (CColorEdit *box : {m_chart_box, m_reading_box}) {
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box->SetColors(3, 36, 58, 210, 210, 210);
+        // A light system scroll bar would glare beside the dark text.
+        box->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: rgb(3, 36, 58); width: 12px; margin: 0px; }"
+            "QScrollBar::handle:vertical { background: rgb(84, 110, 124); min-height: 24px; border-radius: 4px;"
+            " margin: 2px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    }
+
+    // Year and month boxes: one centred line, scrolled sideways when the text is longer.
+    QFont small(QStringLiteral("宋体"));
+    small.setPixelSize(12);
+    std::vector<CColorEdit *> lines(m_year_boxes.begin(), m_year_boxes.end());
+    lines.insert(lines.end(), m_month_boxes.begin(), m_month_boxes.end());
+    for (CColorEdit *box : lines) {
+        box->setFont(small);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->document()->setDocumentMargin(1);
+        box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+        box->SetColors(1, 34, 56, 210, 210, 210);
+    }
+}
+
+void CUsePlayerDlg::ConnectControls()
+{
+    connect(m_import, &QPushButton::clicked, this, &CUsePlayerDlg::OnImport);
+    connect(m_return, &QPushButton::clicked, this, &CUsePlayerDlg::OnReturn);
+    connect(m_help, &QPushButton::clicked, this, &CUsePlayerDlg::OnHelp);
+}
+
+void CUsePlayerDlg::LoadProfile()
+{
+    std::string bytes;
+    m_app.ReadTextFile(kProfileName, bytes); // a missing file is reported there and leaves no text
+    m_profile = ParseProfile(bytes);
+    const ProfileFile &p = m_profile;
+
+    m_chart_box->setPlainText(Shown(p.m_chart));
+    m_reading_box->setPlainText(Shown(p.m_reading));
+    m_year_boxes[0]->setPlainText(p.m_has_year ? QString::number(p.m_start_year) : QString());
+    m_year_boxes[1]->setPlainText(p.m_has_year ? QStringLiteral("%1（公历）").arg(p.m_end_year) : QString());
+    for (std::size_t k = 0; k < m_month_boxes.size(); ++k)
+        m_month_boxes[k]->setPlainText(p.m_has_months ? QString::number(p.m_months[k]) : QString());
+    for (std::size_t k = 0; k < m_points.size(); ++k)
+        m_points[k] = p.m_has_value[k] ? ChartPoint(static_cast<int>(k), p.m_values[k]) : QPoint();
+    update();
+}
+
+QString CUsePlayerDlg::ChooseFile()
+{
+    return QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kFileFilter));
+}
+
+void CUsePlayerDlg::OnImport()
+{
+    const QString chosen = m_choose_file ? m_choose_file() : QString();
+    if (chosen.isEmpty())
+        return;
+    // The page always shows "exp.kx": the chosen file replaces it whole, or not at all.
+    const std::string target = (std::filesystem::path(m_app.programFolder()) / kProfileName).string();
+    if (!m_app.services().copyFile(QFile::encodeName(chosen).toStdString(), target)) {
+        m_app.services().alert(kImportFailed);
+        return;
+    }
+    LoadProfile();
+}
+
+void CUsePlayerDlg::OnHelp()
+{
+    m_app.services().ask(kHelp, true);
+}
+
+void CUsePlayerDlg::OnReturn()
+{
+    // The main window does not look at the sender when the page area closes.
+    PostSwitchPage(m_owner, kStepHistory, kStepNone);
+}
+
+void CUsePlayerDlg::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QImage background(QStringLiteral("use_player.bmp"));
+    if (!background.isNull())
+        p.drawImage(QPoint(0, 0), background, QRect(0, 0, 810, 590));
+
+    // Dots first, then the lines over them; nothing where a value is unknown.
+    const QImage dot = LoadBitmapResource(210);
+    const ProfileFile &f = m_profile;
+    for (std::size_t k = 0; k < m_points.size(); ++k)
+        if (f.m_has_value[k] && !dot.isNull())
+            p.drawImage(m_points[k] - QPoint(5, 5), dot);
+    p.setPen(QPen(Qt::white, 1));
+    for (std::size_t k = 0; k + 1 < m_points.size(); ++k)
+        if (f.m_has_value[k] && f.m_has_value[k + 1])
+            p.drawLine(m_points[k], m_points[k + 1]);
+}
+
+} // namespace tanvel
