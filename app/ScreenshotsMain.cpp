@@ -1,6 +1,7 @@
 // tanvel-screenshots DIR: renders every window and page of the program to PNG files in DIR, on
 // the offscreen platform, with a fixed clock and a database of its own in a temporary folder.
 
+#include "CAboutBox.h"
 #include "CAskDlg.h"
 #include "CHelpWindow.h"
 #include "CMainDlg.h"
@@ -9,11 +10,14 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
+#include "CUseAdviceDlg.h"
+#include "CUseScoreDlg.h"
 #include "ProgramSetup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,6 +39,14 @@ void Save(QWidget &w, const QString &name)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
+}
+
+// Lets timers run (animations, the history page's reset) for a while.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // A modal dialog is grabbed once it is up, then closed.
@@ -87,30 +99,72 @@ int main(int argc, char **argv)
     dlg.show();
     Save(dlg, "main");
 
-    // Each page in the main window, as the flow reaches it.
+    // A few saved predictions, so the history page has rows to show.
+    const struct {
+        int y, m, d, upper, lower, line;
+        const char *method, *combination;
+    } saved[] = {
+        {2011, 9, 28, 6, 3, 5, "数字起卦法", "股票代码：600036"},
+        {2011, 9, 30, 3, 8, 2, "测字起卦法：龍 馬", "无"},
+        {2011, 10, 4, 1, 4, 2, "时间起卦法", "股市行情"},
+    };
+    for (const auto &r : saved) {
+        app.SetTargetDate(COleDateTime(r.y, r.m, r.d));
+        app.SetCurrentRecord(r.upper, r.lower, r.line, r.method, r.combination);
+        app.SaveCurrentRecord();
+    }
+
+    // The setup dialog comes up when the start button is pressed; it is grabbed, then confirmed.
+    QTimer::singleShot(300, &dlg, [&] {
+        if (auto *setup = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            Save(*setup, "setup-dialog");
+            setup->done(1);
+        }
+    });
     dlg.findChild<QAbstractButton *>("1000")->click();
     Save(dlg, "page-10-method");
-    const struct {
-        int from, to;
-        const char *name;
-    } flow[] = {{10, 1, "page-11-time"}, {11, 14, "page-14-confirm"}, {14, 15, "page-15-result"}};
-    for (const auto &step : flow) {
-        QCoreApplication::postEvent(&dlg, new CSwitchPageEvent(step.from, step.to));
+
+    auto post = [&](int from, int to) {
+        QCoreApplication::postEvent(&dlg, new CSwitchPageEvent(from, to));
         QCoreApplication::sendPostedEvents(&dlg);
-        Save(dlg, step.name);
+    };
+    const struct {
+        int to;
+        const char *name;
+    } methods[] = {{1, "page-11-time"}, {2, "page-12-number"}, {3, "page-13-word"}};
+    for (const auto &m : methods) {
+        dlg.m_page = kStepMethod;
+        post(kStepMethod, m.to);
+        Wait(300);
+        Save(dlg, m.name);
     }
+
+    // A reading as a cast leaves it: 乾 over 震, line 2.
+    app.SetTargetDate(COleDateTime(2011, 10, 4));
+    app.SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+    post(kStepTime, kStepConfirm);
+    Save(dlg, "page-14-confirm");
+    post(kStepConfirm, kStepResult);
+    Save(dlg, "page-15-result");
+
+    CUseAdviceDlg advice(app, &dlg);
+    SaveModal(advice, "advice", [&] { return advice.exec(); });
+    CUseScoreDlg score(app, &dlg);
+    QTimer::singleShot(4500, &score, [&] { // the bars have grown to their heights
+        Save(score, "score");
+        score.done(1);
+    });
+    score.exec();
+
     for (const auto &[button, name] : {std::pair{"1002", "page-16-history"}, std::pair{"1001", "page-17-profile"}}) {
         dlg.m_page = 0; // no question before leaving
         dlg.findChild<QAbstractButton *>(button)->click();
+        Wait(700);
         Save(dlg, name);
     }
-    dlg.m_page = kStepMethod;
-    for (const int step : {12, 13}) {
-        QCoreApplication::postEvent(&dlg, new CSwitchPageEvent(kStepMethod, step - kStepTime + 1));
-        QCoreApplication::sendPostedEvents(&dlg);
-        Save(dlg, QString("page-%1-%2").arg(step).arg(step == 12 ? "number" : "word"));
-        dlg.m_page = kStepMethod;
-    }
+
+    CAboutBox about(app, &dlg);
+    SaveModal(about, "about", [&] { return about.exec(); });
 
     CAskDlg question(&dlg);
     question.m_text = QStringLiteral("\r\n\r\n\r\n     是否要中止当前的起卦预测过程？");

@@ -1,37 +1,57 @@
 #include "CPages.h"
 
-#include "CPlaceholderPage.h"
+#include "CAboutBox.h"
 #include "CPredictApp.h"
+#include "CSelectDateDlg.h"
+#include "CStartDlg.h"
 #include "CSwitchPageEvent.h"
+#include "CUseFinishDlg.h"
+#include "CUseHistoryDlg.h"
+#include "CUseNumDlg.h"
+#include "CUsePlayerDlg.h"
+#include "CUseResultDlg.h"
+#include "CUseTimeDlg.h"
+#include "CUseWordDlg.h"
 
 namespace tanvel {
 
-QWidget *CPages::CreatePage(int step, QObject *owner, bool /*viewing*/)
+QWidget *CPages::CreatePage(int step, QObject *owner, bool viewing)
 {
-    static const struct {
-        int step;
-        const char *background;
-    } kPages[] = {
-        {kStepMethod, "start.bmp"},        {kStepTime, "use_time.bmp"},       {kStepNumber, "use_num.bmp"},
-        {kStepWord, "use_word.bmp"},       {kStepConfirm, "use_finish.bmp"},  {kStepResult, "use_result.bmp"},
-        {kStepHistory, "use_history.bmp"}, {kStepProfile, "use_player.bmp"},
-    };
-    for (const auto &p : kPages)
-        if (p.step == step)
-            return new CPlaceholderPage(step, QString::fromUtf8(p.background), owner);
-    return nullptr;
+    switch (step) {
+    case kStepMethod:
+        return new CStartDlg(m_app, owner);
+    case kStepTime:
+        return new CUseTimeDlg(m_app, owner);
+    case kStepNumber:
+        return new CUseNumDlg(m_app, owner);
+    case kStepWord:
+        return new CUseWordDlg(m_app, owner);
+    case kStepConfirm:
+        return new CUseFinishDlg(m_app, owner);
+    case kStepResult:
+        return new CUseResultDlg(m_app, owner, viewing);
+    case kStepHistory:
+        return new CUseHistoryDlg(m_app, owner);
+    case kStepProfile:
+        return new CUsePlayerDlg(m_app, owner);
+    default:
+        return nullptr;
+    }
 }
 
-bool CPages::RunSetupDialog(QWidget *, COleDateTime &date)
+bool CPages::RunSetupDialog(QWidget *parent, COleDateTime &date)
 {
-    // Until the setup dialog exists: today, as the clock says.
-    date = m_app.services().now().DateOnly();
+    CSelectDateDlg dlg(m_app, parent);
+    if (dlg.exec() != 1)
+        return false;
+    date = dlg.m_date;
     return true;
 }
 
-void CPages::RunAboutBox(QWidget *)
+void CPages::RunAboutBox(QWidget *parent)
 {
-    m_app.services().ask("\r\n\r\n     周易Quillon V1.8\r\n\r\n     梅花易数股市预测辅助软件", true);
+    CAboutBox box(m_app, parent);
+    box.exec();
 }
 
 } // namespace tanvel
