@@ -20,7 +20,7 @@ public:
     bool AnotherIsRunning() const { return m_busy; }
 
     static constexpr const char *kFileName = "tanvel.lock";
-    static constexpr const char *kAlreadyRunning = "tanvel 已经在运行，不能同时打开两个。";
+    static constexpr const char *kAlreadyRunning = "\r\n\r\n\r\n     tanvel 已经在运行，不能同时运行两个。";
 
 private:
     int m_fd = -1;

@@ -8,15 +8,17 @@
 
 namespace tanvel {
 
-CPredictApp::CPredictApp(CServices &services, std::string programFolder, std::string backupPath)
+CPredictApp::CPredictApp(CServices &services, std::string programFolder, std::string backupPath,
+                         std::string dataFolder)
     : m_history([&services](const std::string &text) { services.alert(text); }), m_services(services),
-      m_program_folder(std::move(programFolder)), m_backup_path(std::move(backupPath))
+      m_program_folder(std::move(programFolder)), m_backup_path(std::move(backupPath)),
+      m_data_folder(dataFolder.empty() ? m_program_folder : std::move(dataFolder))
 {
 }
 
 std::string CPredictApp::databasePath() const
 {
-    return (std::filesystem::path(m_program_folder) / kDatabaseName).string();
+    return (std::filesystem::path(m_data_folder) / kDatabaseName).string();
 }
 
 void CPredictApp::OpenDatabase()
@@ -80,8 +82,10 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
 
 bool CPredictApp::ReadTextFile(const std::string &name, std::string &text)
 {
-    const std::filesystem::path path = std::filesystem::path(m_program_folder) / name;
     std::error_code ec;
+    std::filesystem::path path = std::filesystem::path(m_data_folder) / name;
+    if (!std::filesystem::exists(path, ec))
+        path = std::filesystem::path(m_program_folder) / name;
     std::ifstream in;
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);

@@ -34,12 +34,16 @@ public:
     static constexpr const char *kFileMissing = "文件不存在！";
     static constexpr std::size_t kMaxTextFile = 50000;
 
-    // programFolder: where the database, help and text files live; backupPath: the database's
-    // backup copy outside that folder.
-    CPredictApp(CServices &services, std::string programFolder, std::string backupPath);
+    // programFolder: where the program's own files live (help, character files, first copies of
+    // the user's files); backupPath: the database's backup copy outside the data folder;
+    // dataFolder: where the user's files are written (database, "cur_user.txt", "exp.kx"), the
+    // program's folder when empty.
+    CPredictApp(CServices &services, std::string programFolder, std::string backupPath,
+                std::string dataFolder = {});
 
     CServices &services() { return m_services; }
     const std::string &programFolder() const { return m_program_folder; }
+    const std::string &dataFolder() const { return m_data_folder; }
     std::string databasePath() const;
     const std::string &backupPath() const { return m_backup_path; }
 
@@ -58,7 +62,8 @@ public:
     void SetCurrentRecord(int upper, int lower, int line, const std::string &methodText,
                           const std::string &combinationText);
 
-    // Reads up to 50,000 bytes of the file of that name in the program's folder into text.
+    // Reads up to 50,000 bytes of the file of that name into text: the user's copy in the data
+    // folder when there is one, else the program's.
     // "文件不存在！" and text unchanged when it cannot be opened; returns whether it was read.
     bool ReadTextFile(const std::string &name, std::string &text);
 
@@ -76,6 +81,7 @@ private:
     CServices &m_services;
     std::string m_program_folder;
     std::string m_backup_path;
+    std::string m_data_folder;
 };
 
 } // namespace tanvel

@@ -30,13 +30,15 @@ int main(int argc, char **argv)
     CSystemServices services([](const std::string &file) {
         ShowHelp(QString::fromStdString(file), QApplication::activeWindow());
     });
+    const DataLocations data = ChooseDataLocations(folder.toStdString());
+
     // A second copy neither restores nor opens the database that the first one is using.
-    const CInstanceLock lock(folder.toStdString());
+    const CInstanceLock lock(data.dataFolder);
     if (lock.AnotherIsRunning()) {
-        services.alert(CInstanceLock::kAlreadyRunning);
+        services.ask(CInstanceLock::kAlreadyRunning, true);
         return 1;
     }
-    CPredictApp app(services, folder.toStdString(), DefaultBackupPath());
+    CPredictApp app(services, folder.toStdString(), data.backupPath, data.dataFolder);
     app.OpenDatabase();
 
     CPages pages(app);

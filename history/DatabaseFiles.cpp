@@ -12,7 +12,9 @@ namespace tanvel {
 
 namespace fs = std::filesystem;
 
-std::string DefaultBackupPath()
+namespace {
+
+fs::path DataHome()
 {
     fs::path base;
     const char *xdg = std::getenv("XDG_DATA_HOME");
@@ -22,7 +24,24 @@ std::string DefaultBackupPath()
         const char *home = std::getenv("HOME");
         base = fs::path(home && home[0] ? home : "/tmp") / ".local" / "share";
     }
-    return (base / "tanvel" / "tanvel.bak").string();
+    return base / "tanvel";
+}
+
+} // namespace
+
+std::string DefaultBackupPath()
+{
+    return (DataHome() / "tanvel.bak").string();
+}
+
+DataLocations ChooseDataLocations(const std::string &programFolder)
+{
+    if (::access(programFolder.c_str(), W_OK) == 0)
+        return {programFolder, DefaultBackupPath()};
+    const fs::path data = DataHome();
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    return {data.string(), (data / "backup" / "tanvel.bak").string()};
 }
 
 namespace {

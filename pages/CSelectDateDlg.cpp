@@ -244,7 +244,7 @@ void CSelectDateDlg::OpenHelpOnce()
 
 void CSelectDateDlg::WriteCurrentUser()
 {
-    const std::filesystem::path path = std::filesystem::path(m_app.programFolder()) / kCurrentUserFile;
+    const std::filesystem::path path = std::filesystem::path(m_app.dataFolder()) / kCurrentUserFile;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << FormatCurrentUser(m_is_male, m_shengxiao_index);
     out.close();

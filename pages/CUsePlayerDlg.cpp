@@ -176,7 +176,7 @@ void CUsePlayerDlg::OnImport()
     if (chosen.isEmpty())
         return;
     // The page always shows "exp.kx": the chosen file replaces it whole, or not at all.
-    const std::string target = (std::filesystem::path(m_app.programFolder()) / kProfileName).string();
+    const std::string target = (std::filesystem::path(m_app.dataFolder()) / kProfileName).string();
     if (!m_app.services().copyFile(QFile::encodeName(chosen).toStdString(), target)) {
         m_app.services().alert(kImportFailed);
         return;

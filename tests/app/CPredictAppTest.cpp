@@ -98,6 +98,23 @@ TEST_F(CPredictAppTest, ReadTextFile)
     EXPECT_EQ(text, "");
 }
 
+TEST_F(CPredictAppTest, UserFilesLiveInTheDataFolder)
+{
+    TempFolder data;
+    std::ofstream(folder.file("cur_user.txt"), std::ios::binary) << "1-1"; // shipped with the program
+    CPredictApp app(services, folder.path(), backup.file("tanvel.bak"), data.path());
+    app.OpenDatabase();
+    EXPECT_EQ(app.databasePath(), data.file("tanvel.mdb"));
+    EXPECT_TRUE(std::filesystem::exists(data.file("tanvel.mdb")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tanvel.mdb")));
+    std::string text;
+    ASSERT_TRUE(app.ReadTextFile("cur_user.txt", text));
+    EXPECT_EQ(text, "1-1"); // the program's first copy
+    std::ofstream(data.file("cur_user.txt"), std::ios::binary) << "05";
+    ASSERT_TRUE(app.ReadTextFile("cur_user.txt", text));
+    EXPECT_EQ(text, "05"); // the user's own copy wins
+}
+
 TEST_F(CPredictAppTest, SavedRowSurvivesACrashAndARestart)
 {
     {

@@ -71,4 +71,29 @@ TEST(DefaultBackupPath, FollowsXdgDataHome)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
+TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
+{
+    TempFolder program, home;
+    const char *oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+
+    const DataLocations beside = ChooseDataLocations(program.path());
+    EXPECT_EQ(beside.dataFolder, program.path());
+    EXPECT_EQ(beside.backupPath, home.file("tanvel/tanvel.bak"));
+
+    // A folder the user cannot write (here: one that is not there) sends the user's files home,
+    // with the backup in a folder of its own.
+    const DataLocations installed = ChooseDataLocations(program.file("not-writable"));
+    EXPECT_EQ(installed.dataFolder, home.file("tanvel"));
+    EXPECT_EQ(installed.backupPath, home.file("tanvel/backup/tanvel.bak"));
+    EXPECT_TRUE(std::filesystem::is_directory(installed.dataFolder));
+    EXPECT_NE(std::filesystem::path(installed.backupPath).parent_path(), installed.dataFolder);
+
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
 } // namespace

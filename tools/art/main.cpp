@@ -2,7 +2,8 @@
 //
 // Usage: tanvel-art OUTPUT_DIR ART_DIR
 // Writes the bitmap files that the pages load by name into OUTPUT_DIR, the embedded bitmaps as
-// ART_DIR/bmp/<number>.bmp and ART_DIR/art.qrc, which compiles them in as ":/bmp/<number>.bmp".
+// ART_DIR/bmp/<number>.bmp and ART_DIR/art.qrc, which compiles them in as ":/bmp/<number>.bmp",
+// and the application icon as ART_DIR/tanvel.png for the desktop.
 // All bitmaps are 24-bit BMP, as the pages' loaders expect.
 
 #include "Catalogue.h"
@@ -83,8 +84,12 @@ int main(int argc, char **argv)
     for (const Picture &f : bitmapFiles())
         ok = write(f, out.filePath(f.name)) && ok;
     const std::vector<Picture> bitmaps = embeddedBitmaps();
-    for (const Picture &b : bitmaps)
+    for (const Picture &b : bitmaps) {
         ok = write(b, art.filePath(QStringLiteral("bmp/%1.bmp").arg(b.name))) && ok;
+        // The desktop's icon theme wants the application icon as PNG.
+        if (b.name == QLatin1String("128"))
+            ok = b.make(b.size).save(art.filePath(QStringLiteral("tanvel.png")), "PNG") && ok;
+    }
     if (!ok)
         return 1;
     return writeQrc(art.filePath(QStringLiteral("art.qrc")), bitmaps) ? 0 : 1;
