@@ -4,6 +4,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,19 +63,6 @@ protected:
 };
 
 using Probe = ProbePage<1>;
-
-class SwitchRecorder : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != CSwitchPageEvent::kType)
-            return QObject::event(e);
-        const auto *s = static_cast<CSwitchPageEvent *>(e);
-        m_requests.emplace_back(s->m_wparam, s->m_lparam);
-        return true;
-    }
-    std::vector<std::pair<int, int>> m_requests;
-};
 
 class CCastingPageTest : public testing::Test {
 protected:

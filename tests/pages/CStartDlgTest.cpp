@@ -8,6 +8,7 @@
 #include "CStartDlg.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -28,20 +29,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using Posts = std::vector<std::pair<int, int>>;
-
-// Stands for the main window: records the page-switch requests it receives.
-class Owner : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != CSwitchPageEvent::kType)
-            return QObject::event(e);
-        const auto *s = static_cast<CSwitchPageEvent *>(e);
-        posts.emplace_back(s->m_wparam, s->m_lparam);
-        return true;
-    }
-    Posts posts;
-};
 
 // Whether the button shows the embedded bitmap: every pixel of it that is not white (its transparent
 // colour) is on the button, centred.
@@ -79,7 +66,7 @@ protected:
     Posts Delivered()
     {
         QCoreApplication::sendPostedEvents(&owner);
-        return owner.posts;
+        return owner.m_requests;
     }
     // The method buttons showing the chosen face, as "1049" … "1051"; the rest must show the other.
     std::string Chosen()
@@ -99,7 +86,7 @@ protected:
     TempFolder backup;
     CScriptedServices services;
     CPredictApp app;
-    Owner owner;
+    SwitchRecorder owner;
     CStartDlg page;
 };
 
@@ -151,7 +138,7 @@ TEST_P(CStartDlgChoice, KeepsTheLastChoiceAndNextAsksForItsPage)
     EXPECT_EQ(Chosen(), c.shown);
 
     Click("1011");
-    EXPECT_TRUE(owner.posts.empty()) << "posted, not sent";
+    EXPECT_TRUE(owner.m_requests.empty()) << "posted, not sent";
     EXPECT_EQ(Delivered(), (Posts{{10, c.method}}));
     EXPECT_TRUE(services.m_questions.empty());
 }

@@ -11,7 +11,7 @@
 
 using namespace tanvel;
 using resultpages::ShowsFace;
-using resultpages::SwitchRecorder;
+using tanvel::SwitchRecorder;
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(CUseFinishDlgTest, ConfirmAsksForTheResultPageAfterItsHandler)
     CUseFinishDlg page(app, &owner);
     QTest::mouseClick(Control(page, "1027"), Qt::LeftButton);
     // Posted, not sent: the main window may only replace the page once the click is handled.
-    EXPECT_TRUE(owner.m_switches.empty());
+    EXPECT_TRUE(owner.m_requests.empty());
     EXPECT_EQ(owner.Delivered(), (std::vector<SwitchRecorder::Switch>{{14, 15}}));
     EXPECT_TRUE(services.m_questions.empty());
 }

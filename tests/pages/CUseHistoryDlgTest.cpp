@@ -7,6 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseHistoryDlg.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -24,20 +25,6 @@
 using namespace tanvel;
 
 namespace {
-
-// The main window as the page sees it: it only receives page-switch requests.
-class SwitchRecorder : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != CSwitchPageEvent::kType)
-            return QObject::event(e);
-        const auto *s = static_cast<CSwitchPageEvent *>(e);
-        switches.emplace_back(s->m_wparam, s->m_lparam);
-        return true;
-    }
-    std::vector<std::pair<int, int>> switches;
-};
 
 HistoryRecord Record(int order, COleDateTime date, int top, int bottom, int line, const char *method,
                      const char *combination)
@@ -263,7 +250,7 @@ TEST_F(CUseHistoryDlgTest, AfterADeleteAStaleRowNumberDoesNothing)
     app.SetCurrentRecord(5, 5, 1, "时间起卦法", "无");
     Click("1087");
     Click("1088");
-    EXPECT_TRUE(owner.switches.empty());
+    EXPECT_TRUE(owner.m_requests.empty());
     EXPECT_EQ(app.m_obj_date, COleDateTime(2013, 5, 6));
     EXPECT_EQ(app.m_current.m_top_gua, 5);
     EXPECT_EQ(services.m_questions.size(), 1u); // no second question
@@ -276,7 +263,7 @@ TEST_F(CUseHistoryDlgTest, ViewRebuildsTheReadingAndAsksForTheResultPage)
     Open();
     ClickRow(3);
     Click("1087");
-    ASSERT_EQ(owner.switches, (std::vector<std::pair<int, int>>{{16, 15}}));
+    ASSERT_EQ(owner.m_requests, (std::vector<std::pair<int, int>>{{16, 15}}));
     EXPECT_EQ(app.m_obj_date, COleDateTime(2016, 12, 31, 23, 59, 59));
     const HistoryRecord &c = app.m_current;
     EXPECT_EQ(c.m_top_gua, 4);
@@ -305,7 +292,7 @@ TEST_F(CUseHistoryDlgTest, EmptyHistoryHelpAndReturn)
               std::vector<std::string>{"\r\n\r\n    用鼠标点击选择一条记录之后，点击【查看】按钮，可以查看该次预测的详细内容。"
                                        "\r\n\r\n    点击【删除】按钮，可以删除这条记录。"});
     Click("1015");
-    EXPECT_EQ(owner.switches, (std::vector<std::pair<int, int>>{{16, 0}}));
+    EXPECT_EQ(owner.m_requests, (std::vector<std::pair<int, int>>{{16, 0}}));
 }
 
 // The history page inside the real main window.

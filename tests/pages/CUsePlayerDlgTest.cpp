@@ -6,6 +6,7 @@
 #include "CUsePlayerDlg.h"
 #include "GbkText.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -21,19 +22,6 @@
 using namespace tanvel;
 
 namespace {
-
-class SwitchRecorder : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != CSwitchPageEvent::kType)
-            return QObject::event(e);
-        const auto *s = static_cast<CSwitchPageEvent *>(e);
-        switches.emplace_back(s->m_wparam, s->m_lparam);
-        return true;
-    }
-    std::vector<std::pair<int, int>> switches;
-};
 
 std::string G(const char *utf8) { return Utf8ToGbk(utf8); }
 
@@ -264,7 +252,7 @@ TEST_F(CUsePlayerDlgTest, HelpAndReturn)
     ASSERT_EQ(services.m_questions.size(), 1u);
     EXPECT_NE(services.m_questions[0].find("【导入文件】"), std::string::npos);
     Click("1015");
-    EXPECT_EQ(owner.switches, (std::vector<std::pair<int, int>>{{16, 0}}));
+    EXPECT_EQ(owner.m_requests, (std::vector<std::pair<int, int>>{{16, 0}}));
 }
 
 } // namespace

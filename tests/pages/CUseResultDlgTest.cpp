@@ -24,7 +24,7 @@
 
 using namespace tanvel;
 using resultpages::ShowsFace;
-using resultpages::SwitchRecorder;
+using tanvel::SwitchRecorder;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -19,19 +20,6 @@
 using namespace tanvel;
 
 namespace {
-
-class SwitchRecorder : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != CSwitchPageEvent::kType)
-            return QObject::event(e);
-        const auto *s = static_cast<CSwitchPageEvent *>(e);
-        m_requests.emplace_back(s->m_wparam, s->m_lparam);
-        return true;
-    }
-    std::vector<std::pair<int, int>> m_requests;
-};
 
 class CUseTimeDlgTest : public testing::Test {
 protected:

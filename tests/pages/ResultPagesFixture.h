@@ -9,6 +9,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "SwitchRecorder.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -39,30 +40,6 @@ protected:
     tanvel::TempFolder backup;
     tanvel::CScriptedServices services;
     tanvel::CPredictApp app{services, folder.path(), backup.file("tanvel.bak")};
-};
-
-// Receives the page-switch requests as the main window would.
-class SwitchRecorder : public QObject {
-public:
-    using Switch = std::pair<int, int>; // (from, to)
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() != tanvel::CSwitchPageEvent::kType)
-            return QObject::event(event);
-        const auto *e = static_cast<tanvel::CSwitchPageEvent *>(event);
-        m_switches.emplace_back(e->m_wparam, e->m_lparam);
-        return true;
-    }
-
-    // The requests delivered so far, after letting posted ones through.
-    std::vector<Switch> Delivered()
-    {
-        QCoreApplication::sendPostedEvents(this);
-        return m_switches;
-    }
-
-    std::vector<Switch> m_switches;
 };
 
 // Whether the button shows the embedded bitmap: every pixel of it that is not the transparent white
