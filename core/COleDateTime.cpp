@@ -16,6 +16,19 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return q;
 }
 
+// Whole seconds of a linear day value. Values come from the database unchecked, so anything past
+// the years 100..9999 (or NaN) is held at the span's edge: the arithmetic below must not overflow.
+std::int64_t SecondsOf(double linear)
+{
+    constexpr double kFirst = -657435.0; // before 0100-01-01
+    constexpr double kLast = 2958466.0;  // 10000-01-01
+    if (!(linear >= kFirst))
+        linear = std::isnan(linear) ? 0.0 : kFirst;
+    else if (linear > kLast)
+        linear = kLast;
+    return static_cast<std::int64_t>(std::llround(linear * kSecondsPerDay));
+}
+
 } // namespace
 
 COleDateTime::COleDateTime(double oleDate, Status status)
@@ -71,7 +84,7 @@ COleDateTime COleDateTime::FromLinear(double days)
 
 COleDateTime::Parts COleDateTime::Split() const
 {
-    const auto seconds = static_cast<std::int64_t>(std::llround(Linear() * kSecondsPerDay));
+    const std::int64_t seconds = SecondsOf(Linear());
     const std::int64_t day = FloorDiv(seconds, kSecondsPerDay);
     const std::int64_t sod = seconds - day * kSecondsPerDay; // [0, 86399]
 
@@ -97,7 +110,7 @@ int COleDateTime::GetSecond() const { return Split().second; }
 
 std::int64_t COleDateTime::DayNumber() const
 {
-    const auto seconds = static_cast<std::int64_t>(std::llround(Linear() * kSecondsPerDay));
+    const std::int64_t seconds = SecondsOf(Linear());
     return FloorDiv(seconds, kSecondsPerDay);
 }
 

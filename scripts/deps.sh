@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine does not have yet.
-# Usage: scripts/deps.sh [build|test|bench]
+# Usage: scripts/deps.sh [build|test|bench|package]
 set -euo pipefail
 
 # Build: compiler, Qt 6, SQLCipher, the CHM compiler and reader, the two Chinese fonts.
@@ -9,8 +9,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev fp-util
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
 case "${1:-build}" in
-  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool tzdata) ;;
-  bench) packages+=(libbenchmark-dev) ;;
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool tzdata clang libclang-rt-14-dev) ;;
+  bench) packages+=(libbenchmark-dev xdotool) ;;
+  package) packages+=(dpkg-dev file) ;;
 esac
 
 missing=()

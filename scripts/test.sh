@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+bash scripts/fuzz.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANVEL_SANITIZE=ON -DTANVEL_WERROR=ON >/dev/null
 cmake --build build-test
 cd build-test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 using tanvel::COleDateTime;
@@ -100,6 +101,26 @@ TEST(OleDateTime, RoundsToTheNearestSecond)
     EXPECT_EQ(almostMidnight.GetDay(), 4);
     EXPECT_EQ(almostMidnight.GetHour(), 0);
     EXPECT_EQ(almostMidnight.DayNumber(), 40820);
+}
+
+// A saved row may hold any double as its date; its components stay at the span's edge instead of
+// overflowing (the history list formats every row's date).
+TEST(OleDateTime, ComponentsOfValuesFarOutsideTheSpanStayInRange)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const double v : {1e308, -1e300, 1e15, -1e15, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        const COleDateTime d(v);
+        EXPECT_GE(d.GetYear(), 99);
+        EXPECT_LE(d.GetYear(), 10000);
+        EXPECT_GE(d.GetMonth(), 1);
+        EXPECT_LE(d.GetMonth(), 12);
+        EXPECT_GE(d.GetDayOfWeek(), 1);
+        EXPECT_LE(d.GetDayOfWeek(), 7);
+        EXPECT_LE(std::abs(d.DayNumber()), 3000000);
+    }
+    EXPECT_EQ(COleDateTime(1e308).GetYear(), 10000);
+    EXPECT_EQ(COleDateTime(-1e300).GetYear(), 99);
 }
 
 } // namespace
