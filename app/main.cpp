@@ -44,5 +44,9 @@ int main(int argc, char **argv)
     CPages pages(app);
     CMainDlg dlg(app, pages);
     dlg.exec();
+
+    // Help windows still open close with the program.
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
