@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+class QTimer;
+
+// The least a window can do to show the method choice animation: a 1000 x 700 window that repaints
+// one 204 x 204 picture, where the page shows it, ten times a second. Frames are decoded once.
+class CFloorPicture : public QWidget {
+public:
+    explicit CFloorPicture(const QString &frameFolder, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void NextFrame();
+
+    static constexpr int kSize = 204;
+    // The animation control's place in the main window: page area (190, 110) + control (274, 81).
+    static constexpr QPoint kPlace{190 + 274, 110 + 81};
+
+    std::vector<QImage> m_frames;
+    std::size_t m_frame = 0;
+    QTimer *const m_timer;
+};
