@@ -7,6 +7,7 @@
 #include "CScriptedServices.h"
 #include "CSelectDateDlg.h"
 #include "TempFolder.h"
+#include "ShowsFace.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,25 +43,6 @@ constexpr const char *kAgain =
 constexpr const char *kTooNew = "此软件版本已经过旧，欲预测2017年，请下载升级版本。";
 
 using Texts = std::vector<std::string>;
-
-// Whether the button shows the embedded bitmap: every pixel of it that is not white (its transparent
-// colour) is on the button, centred.
-bool ShowsFace(QWidget *button, int bitmap)
-{
-    const QImage face = LoadBitmapResource(bitmap).convertToFormat(QImage::Format_RGB32);
-    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2);
-    int drawn = 0;
-    for (int y = 0; y < face.height(); ++y)
-        for (int x = 0; x < face.width(); ++x) {
-            if ((face.pixel(x, y) & RGB_MASK) == 0xffffff)
-                continue;
-            ++drawn;
-            if (shot.pixel(at + QPoint(x, y)) != face.pixel(x, y))
-                return false;
-        }
-    return drawn > 0;
-}
 
 class CSelectDateDlgTest : public testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
+#include "ShowsFace.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -29,25 +30,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using Posts = std::vector<std::pair<int, int>>;
-
-// Whether the button shows the embedded bitmap: every pixel of it that is not white (its transparent
-// colour) is on the button, centred.
-bool ShowsFace(QWidget *button, int bitmap)
-{
-    const QImage face = LoadBitmapResource(bitmap).convertToFormat(QImage::Format_RGB32);
-    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2);
-    int drawn = 0;
-    for (int y = 0; y < face.height(); ++y)
-        for (int x = 0; x < face.width(); ++x) {
-            if ((face.pixel(x, y) & RGB_MASK) == 0xffffff)
-                continue;
-            ++drawn;
-            if (shot.pixel(at + QPoint(x, y)) != face.pixel(x, y))
-                return false;
-        }
-    return drawn > 0;
-}
 
 class CStartDlgTest : public testing::Test {
 protected:

@@ -44,7 +44,7 @@ TEST_F(CUseAdviceDlgTest, ShowsTheAdviceOfTheReadingWhereItIsPut)
         auto *explain = d.findChild<CPictureButton *>("1052");
         ASSERT_NE(explain, nullptr);
         EXPECT_EQ(explain->geometry(), QRect(437, 245, 26, 25));
-        EXPECT_TRUE(resultpages::ShowsFace(explain, 194));
+        EXPECT_TRUE(ShowsFace(explain, 194));
         EXPECT_TRUE(resultpages::PaintsBackground(&d, "use_advice.bmp", QPoint(250, 30)));
         d.done(1);
     });

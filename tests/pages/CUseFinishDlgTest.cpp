@@ -10,7 +10,7 @@
 #include <array>
 
 using namespace tanvel;
-using resultpages::ShowsFace;
+using tanvel::ShowsFace;
 using tanvel::SwitchRecorder;
 
 namespace {

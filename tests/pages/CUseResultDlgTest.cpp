@@ -23,7 +23,7 @@
 #include <map>
 
 using namespace tanvel;
-using resultpages::ShowsFace;
+using tanvel::ShowsFace;
 using tanvel::SwitchRecorder;
 
 namespace {

@@ -147,7 +147,7 @@ TEST_F(CUseScoreDlgTest, ExplanationIsANoticeAndTheDefaultButton)
         ASSERT_NE(explain, nullptr);
         EXPECT_EQ(explain->geometry(), QRect(437, 245, 26, 25));
         EXPECT_TRUE(explain->isDefault());
-        EXPECT_TRUE(resultpages::ShowsFace(explain, 194));
+        EXPECT_TRUE(ShowsFace(explain, 194));
         EXPECT_TRUE(resultpages::PaintsBackground(&d, "use_score.bmp", QPoint(250, 30)));
         QTest::mouseClick(explain, Qt::LeftButton);
         d.done(1);

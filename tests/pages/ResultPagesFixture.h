@@ -10,6 +10,7 @@
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
+#include "ShowsFace.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -41,28 +42,6 @@ protected:
     tanvel::CScriptedServices services;
     tanvel::CPredictApp app{services, folder.path(), backup.file("tanvel.bak")};
 };
-
-// Whether the button shows the embedded bitmap: every pixel of it that is not the transparent white
-// is on the button, centred as a face without caption is.
-inline bool ShowsFace(QWidget *button, int number)
-{
-    const QImage face = tanvel::LoadBitmapResource(number).convertToFormat(QImage::Format_RGB32);
-    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (face.isNull() || shot.isNull())
-        return false;
-    const QPoint at((shot.width() - face.width()) / 2, (shot.height() - face.height()) / 2);
-    int compared = 0;
-    for (int y = 0; y < face.height(); ++y)
-        for (int x = 0; x < face.width(); ++x) {
-            const QRgb pixel = face.pixel(x, y);
-            if ((pixel & RGB_MASK) == 0xffffff)
-                continue;
-            if (!shot.rect().contains(at + QPoint(x, y)) || shot.pixel(at + QPoint(x, y)) != pixel)
-                return false;
-            ++compared;
-        }
-    return compared > 0;
-}
 
 // The pointer over the button, or gone from it; the button's window must be active.
 inline void Hover(QWidget *button, bool over)
