@@ -1,5 +1,7 @@
 #include "HistoryStore.h"
 
+#include "DatabaseKey.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -115,8 +117,9 @@ bool HistoryStore::Exec(const char *sql)
 bool HistoryStore::Open(const std::string &path)
 {
     Close();
+    const std::string key = KeyForFile(path, kKey);
     if (sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_key(m_connection, kKey, static_cast<int>(std::char_traits<char>::length(kKey))) != SQLITE_OK) {
+        sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
         Close();
         return false;
     }
@@ -139,9 +142,10 @@ bool HistoryStore::Open(const std::string &path)
 
 bool HistoryStore::IsUsableFile(const std::string &path)
 {
+    const std::string key = KeyForFile(path, kKey);
     sqlite3 *db = nullptr;
     bool usable = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                  sqlite3_key(db, kKey, static_cast<int>(std::char_traits<char>::length(kKey))) == SQLITE_OK;
+                  sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
     if (usable) {
         Stmt s = Prepare(db, "SELECT count(*) FROM data_history");
         usable = s && sqlite3_step(s.get()) == SQLITE_ROW;

@@ -3,8 +3,8 @@
 # Usage: scripts/deps.sh [build|test|bench|package]
 set -euo pipefail
 
-# Build: compiler, Qt 6, SQLCipher, the CHM compiler and reader, the two Chinese fonts.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev fp-utils libchm-dev
+# Build: compiler, Qt 6, SQLCipher and OpenSSL, the CHM compiler and reader, the two Chinese fonts.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libssl-dev fp-utils libchm-dev
   fonts-arphic-uming fonts-wqy-zenhei)
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
