@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tanvel {
 
 CPictureStatic::CPictureStatic(QWidget *parent) : QWidget(parent) {}
@@ -32,15 +34,24 @@ void CPictureStatic::SetBitmapResource(int number, int width, int height, bool f
 
 void CPictureStatic::paintEvent(QPaintEvent *)
 {
-    if (m_mode == Mode::None || m_width <= 0 || m_height <= 0)
-        return;
     // Files are read anew each time: the pages swap pictures by writing another name, and a file
     // replaced beside the program shows at the next paint.
     const QImage image = m_mode == Mode::File ? QImage(m_file_name) : m_resource_image;
-    if (image.isNull())
+    const QRect area(0, 0, std::max(m_width, 0), std::max(m_height, 0));
+    // A picture that covers the whole control is painted without the page under it first: the
+    // animation repaints ten times a second, and the page and window backgrounds under it are
+    // large files. Anything less shows the page through, one turn of the event loop later.
+    const bool covers = !image.hasAlphaChannel() && (area & image.rect()).contains(rect());
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != covers) {
+        setAttribute(Qt::WA_OpaquePaintEvent, covers);
+        if (!covers) {
+            update();
+            return;
+        }
+    }
+    if (image.isNull() || area.isEmpty())
         return;
     QPainter painter(this);
-    const QRect area(0, 0, m_width, m_height);
     painter.drawImage(area.topLeft(), image, area & image.rect());
     if (m_frame) {
         // Two pixels wide, starting one pixel inside the area.

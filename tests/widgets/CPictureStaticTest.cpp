@@ -29,6 +29,12 @@ protected:
 
     // The control as it appears over its window.
     QImage Seen() { return Shot(&m_window).copy(kControlRect); }
+    // As the screen shows it once the event loop has run: stale pixels left by a paint stay here.
+    QImage Settled()
+    {
+        QTest::qWait(20);
+        return OnScreen(&m_window, kControlRect);
+    }
 
     Backdrop m_window;
     CPictureStatic *m_control = nullptr;
@@ -137,7 +143,41 @@ TEST_F(PictureStaticFile, FileIsReadAgainAtEveryPaint)
 
     // Gone: nothing is painted and nothing is reported.
     ASSERT_TRUE(QFile::remove(QStringLiteral("乾.bmp")));
-    EXPECT_EQ(At(Seen(), 50, 40), Rgb(kBackdropColor));
+    m_control->update();
+    EXPECT_EQ(At(Settled(), 50, 40), Rgb(kBackdropColor));
+}
+
+// A picture that covers the control is painted without the window under it, so what a smaller or
+// vanished picture leaves uncovered must bring the window back, not keep the old picture.
+TEST_F(PictureStaticFile, UncoveredPartShowsTheWindowAgain)
+{
+    int backdropPaints = 0;
+    m_window.SetPainted([&] { ++backdropPaints; });
+    ASSERT_TRUE(art::Pattern(74, 53).save(QStringLiteral("1.bmp"), "BMP"));
+    ASSERT_TRUE(art::Solid(art::kBlueColor, 30, 20).save(QStringLiteral("2.bmp"), "BMP"));
+    m_control->SetBitmapFile(QStringLiteral("1.bmp"), 74, 53, false);
+    EXPECT_EQ(At(Settled(), 60, 45), Rgb(art::PatternPixel(60, 45)));
+
+    backdropPaints = 0;
+    m_control->update();
+    EXPECT_EQ(At(Settled(), 60, 45), Rgb(art::PatternPixel(60, 45)));
+    EXPECT_EQ(backdropPaints, 0) << "a covering picture repaints the window under it";
+
+    const struct {
+        const char *file;
+        int width;
+        int height;
+    } uncovering[] = {{"2.bmp", 74, 53}, {"1.bmp", 40, 53}, {"none.bmp", 74, 53}};
+    for (const auto &c : uncovering) {
+        m_control->SetBitmapFile(QStringLiteral("1.bmp"), 74, 53, false);
+        ASSERT_EQ(At(Settled(), 60, 45), Rgb(art::PatternPixel(60, 45)));
+        m_control->SetBitmapFile(QString::fromLatin1(c.file), c.width, c.height, false);
+        const QImage seen = Settled();
+        EXPECT_EQ(At(seen, 60, 45), Rgb(kBackdropColor)) << c.file << " " << c.width;
+        if (std::string(c.file) == "2.bmp") {
+            EXPECT_EQ(At(seen, 10, 10), Rgb(art::kBlueColor));
+        }
+    }
 }
 
 TEST_F(PictureStaticFile, MissingFilePaintsNothingNotEvenTheFrame)

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace widgettest {
 
@@ -28,12 +30,20 @@ public:
         m_colour = colour;
         update();
     }
+    // Called at each paint.
+    void SetPainted(std::function<void()> painted) { m_painted = std::move(painted); }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor::fromRgb(m_colour)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgb(m_colour));
+        if (m_painted)
+            m_painted();
+    }
 
 private:
     QRgb m_colour;
+    std::function<void()> m_painted;
 };
 
 inline std::string Rgb(QRgb colour)
