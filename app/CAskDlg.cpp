@@ -1,10 +1,11 @@
 #include "CAskDlg.h"
 
+#include "BitmapFile.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 
 #include <QApplication>
-#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tanvel {
@@ -81,14 +82,11 @@ void CAskDlg::reject()
     done(2);
 }
 
-void CAskDlg::paintEvent(QPaintEvent *)
+void CAskDlg::paintEvent(QPaintEvent *event)
 {
     // Loaded at every paint, so a changed file shows at once; a missing one leaves the area bare.
-    const QImage background("use_ask.bmp");
-    if (!background.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
-    }
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("use_ask.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

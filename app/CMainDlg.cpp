@@ -1,5 +1,6 @@
 #include "CMainDlg.h"
 
+#include "BitmapFile.h"
 #include "CPageFactory.h"
 #include "CPageHost.h"
 #include "CPictureButton.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -272,13 +274,10 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
-void CMainDlg::paintEvent(QPaintEvent *)
+void CMainDlg::paintEvent(QPaintEvent *event)
 {
-    const QImage background("gr.bmp");
-    if (!background.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), background, QRect(0, 0, 1000, 700));
-    }
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("gr.bmp"), QRect(0, 0, 1000, 700), event->rect());
 }
 
 } // namespace tanvel

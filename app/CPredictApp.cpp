@@ -16,9 +16,14 @@ CPredictApp::CPredictApp(CServices &services, std::string programFolder, std::st
 {
 }
 
+std::string CPredictApp::DatabasePath(const std::string &dataFolder)
+{
+    return (std::filesystem::path(dataFolder) / kDatabaseName).string();
+}
+
 std::string CPredictApp::databasePath() const
 {
-    return (std::filesystem::path(m_data_folder) / kDatabaseName).string();
+    return DatabasePath(m_data_folder);
 }
 
 void CPredictApp::OpenDatabase()

@@ -45,6 +45,8 @@ public:
     const std::string &programFolder() const { return m_program_folder; }
     const std::string &dataFolder() const { return m_data_folder; }
     std::string databasePath() const;
+    // The database file in a data folder.
+    static std::string DatabasePath(const std::string &dataFolder);
     const std::string &backupPath() const { return m_backup_path; }
 
     // Start-up: restore the database from the backup (a missing backup is no error, a backup that

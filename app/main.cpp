@@ -7,6 +7,8 @@
 #include "CPredictApp.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
+#include "DatabaseKey.h"
+#include "HistoryStore.h"
 #include "ProgramSetup.h"
 
 #include "CHelpWindow.h"
@@ -14,23 +16,34 @@
 #include <QApplication>
 #include <QDir>
 
+#include <filesystem>
+#include <thread>
+
 using namespace tanvel;
 
 int main(int argc, char **argv)
 {
+    // The program's folder as Qt names it (the file /proc/self/exe points to), known before Qt
+    // starts so that the database key can be derived while it does.
+    std::error_code ec;
+    const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
+    const DataLocations data = ChooseDataLocations(folder);
+    const std::jthread keys([&data] {
+        KeyForFile(data.backupPath, HistoryStore::kKey);
+        KeyForFile(CPredictApp::DatabasePath(data.dataFolder), HistoryStore::kKey);
+    });
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
 
     InstallProgramFonts();
 
     // Bitmaps and the database are found by relative name beside the program.
-    const QString folder = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(folder);
+    QDir::setCurrent(QString::fromStdString(folder));
 
     CSystemServices services([](const std::string &file) {
         ShowHelp(QString::fromStdString(file), QApplication::activeWindow());
     });
-    const DataLocations data = ChooseDataLocations(folder.toStdString());
 
     // A second copy neither restores nor opens the database that the first one is using.
     const CInstanceLock lock(data.dataFolder);
@@ -38,7 +51,7 @@ int main(int argc, char **argv)
         services.ask(CInstanceLock::kAlreadyRunning, true);
         return 1;
     }
-    CPredictApp app(services, folder.toStdString(), data.backupPath, data.dataFolder);
+    CPredictApp app(services, folder, data.backupPath, data.dataFolder);
     app.OpenDatabase();
 
     CPages pages(app);

@@ -1,11 +1,13 @@
 #include "CAboutBox.h"
 
+#include "BitmapFile.h"
 #include "BitmapResource.h"
 #include "CLinkStatic.h"
 #include "CPredictApp.h"
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tanvel {
@@ -32,13 +34,10 @@ CAboutBox::CAboutBox(CPredictApp &app, QWidget *parent)
     m_link->SetTip(kMakerAddress);
 }
 
-void CAboutBox::paintEvent(QPaintEvent *)
+void CAboutBox::paintEvent(QPaintEvent *event)
 {
-    const QImage background(QStringLiteral("about.bmp"));
-    if (background.isNull())
-        return;
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), background, QRect(0, 0, 350, 230));
+    DrawBitmapFile(p, QStringLiteral("about.bmp"), QRect(0, 0, 350, 230), event->rect());
 }
 
 void CAboutBox::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "CCastingPage.h"
 
+#include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -147,17 +149,12 @@ void CCastingPage::ConnectControls()
     connect(m_abandon, &QPushButton::clicked, this, &CCastingPage::OnAbandon);
 }
 
-void CCastingPage::paintEvent(QPaintEvent *)
+void CCastingPage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QImage background(m_background);
-    if (!background.isNull())
-        painter.drawImage(QPoint(0, 0), background, QRect(0, 0, 810, 590));
-    if (m_peihe_way == kWayStockCode) {
-        const QImage label(QString::fromLatin1(kStockLabel));
-        if (!label.isNull())
-            painter.drawImage(kLabelRect.topLeft(), label, QRect(QPoint(0, 0), kLabelRect.size()));
-    }
+    DrawBitmapFile(painter, m_background, QRect(0, 0, 810, 590), event->rect());
+    if (m_peihe_way == kWayStockCode)
+        DrawBitmapFile(painter, QString::fromLatin1(kStockLabel), kLabelRect, event->rect());
 }
 
 bool CCastingPage::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "CLinkStatic.h"
 
+#include "BitmapFile.h"
 #include "BitmapResource.h"
 #include "CServices.h"
 #include "HyperlinkError.h"
@@ -42,7 +43,7 @@ void CLinkStatic::SizeToContents()
     if (GetMode() == Mode::Resource)
         size = LoadBitmapResource(GetResource()).size();
     else if (GetMode() == Mode::File)
-        size = QImage(GetFileName()).size();
+        size = BitmapFile(GetFileName()).size();
     // The top-left corner stays where the dialog put it.
     if (!size.isEmpty())
         resize(size);

@@ -1,5 +1,6 @@
 #include "CSelectDateDlg.h"
 
+#include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CurrentUser.h"
@@ -7,8 +8,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QImage>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -257,14 +258,11 @@ void CSelectDateDlg::reject()
     done(2);
 }
 
-void CSelectDateDlg::paintEvent(QPaintEvent *)
+void CSelectDateDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the dialog bare.
-    const QImage background("select_date.bmp");
-    if (!background.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
-    }
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("select_date.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

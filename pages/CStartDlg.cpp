@@ -1,11 +1,12 @@
 #include "CStartDlg.h"
 
+#include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 
-#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -145,14 +146,11 @@ void CStartDlg::OnNext()
     PostSwitchPage(m_pOwner, kStepMethod, m_method);
 }
 
-void CStartDlg::paintEvent(QPaintEvent *)
+void CStartDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the page bare.
-    const QImage background("start.bmp");
-    if (!background.isNull()) {
-        QPainter p(this);
-        p.drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
-    }
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("start.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

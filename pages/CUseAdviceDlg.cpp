@@ -1,11 +1,12 @@
 #include "CUseAdviceDlg.h"
 
+#include "BitmapFile.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 
-#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -80,12 +81,11 @@ void CUseAdviceDlg::mouseDoubleClickEvent(QMouseEvent *event)
         QDialog::mouseDoubleClickEvent(event);
 }
 
-void CUseAdviceDlg::paintEvent(QPaintEvent *)
+void CUseAdviceDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the window bare.
-    const QImage background(QStringLiteral("use_advice.bmp"));
-    if (!background.isNull())
-        QPainter(this).drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("use_advice.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

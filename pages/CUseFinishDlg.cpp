@@ -1,11 +1,12 @@
 #include "CUseFinishDlg.h"
 
+#include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 
-#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tanvel {
@@ -133,12 +134,11 @@ void CUseFinishDlg::OnHint()
     m_app.services().ask(kHintText, true);
 }
 
-void CUseFinishDlg::paintEvent(QPaintEvent *)
+void CUseFinishDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the page bare.
-    const QImage background(QStringLiteral("use_finish.bmp"));
-    if (!background.isNull())
-        QPainter(this).drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("use_finish.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

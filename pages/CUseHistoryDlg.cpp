@@ -1,13 +1,14 @@
 #include "CUseHistoryDlg.h"
 
+#include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "HistoryListText.h"
 
 #include <QHeaderView>
-#include <QImage>
 #include <QItemSelection>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -222,13 +223,10 @@ void CUseHistoryDlg::OnReturn()
     PostSwitchPage(m_owner, kStepHistory, kStepNone);
 }
 
-void CUseHistoryDlg::paintEvent(QPaintEvent *)
+void CUseHistoryDlg::paintEvent(QPaintEvent *event)
 {
-    const QImage background(QStringLiteral("use_history.bmp"));
-    if (background.isNull())
-        return;
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), background, QRect(0, 0, 810, 590));
+    DrawBitmapFile(p, QStringLiteral("use_history.bmp"), QRect(0, 0, 810, 590), event->rect());
 }
 
 } // namespace tanvel

@@ -1,5 +1,6 @@
 #include "CUsePlayerDlg.h"
 
+#include "BitmapFile.h"
 #include "BitmapResource.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -195,12 +197,10 @@ void CUsePlayerDlg::OnReturn()
     PostSwitchPage(m_owner, kStepHistory, kStepNone);
 }
 
-void CUsePlayerDlg::paintEvent(QPaintEvent *)
+void CUsePlayerDlg::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const QImage background(QStringLiteral("use_player.bmp"));
-    if (!background.isNull())
-        p.drawImage(QPoint(0, 0), background, QRect(0, 0, 810, 590));
+    DrawBitmapFile(p, QStringLiteral("use_player.bmp"), QRect(0, 0, 810, 590), event->rect());
 
     // Dots first, then the lines over them; nothing where a value is unknown.
     const QImage dot = LoadBitmapResource(210);

@@ -1,5 +1,6 @@
 #include "CUseResultDlg.h"
 
+#include "BitmapFile.h"
 #include "CBitmapEdit.h"
 #include "CPictureButton.h"
 #include "CPictureStatic.h"
@@ -8,7 +9,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 
-#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -290,12 +291,11 @@ void CUseResultDlg::OnHint()
     m_app.services().ask(kHintText, true);
 }
 
-void CUseResultDlg::paintEvent(QPaintEvent *)
+void CUseResultDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the page bare.
-    const QImage background(QStringLiteral("use_result.bmp"));
-    if (!background.isNull())
-        QPainter(this).drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("use_result.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

@@ -1,11 +1,12 @@
 #include "CUseScoreDlg.h"
 
+#include "BitmapFile.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 
-#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -134,12 +135,11 @@ void CUseScoreDlg::mouseDoubleClickEvent(QMouseEvent *event)
         QDialog::mouseDoubleClickEvent(event);
 }
 
-void CUseScoreDlg::paintEvent(QPaintEvent *)
+void CUseScoreDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the window bare.
-    const QImage background(QStringLiteral("use_score.bmp"));
-    if (!background.isNull())
-        QPainter(this).drawImage(QPoint(0, 0), background, QRect(0, 0, kWidth, kHeight));
+    QPainter p(this);
+    DrawBitmapFile(p, QStringLiteral("use_score.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
 }
 
 } // namespace tanvel

@@ -74,10 +74,15 @@ int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face)
     face.image = MaskOut(source, transparent);
     if (face.image.isNull())
         return NoMask;
-    face.grey = Greyed(face.image);
-    if (face.grey.isNull())
-        return NoMask;
     return Ok;
+}
+
+const QImage &CPictureButton::Face::Grey() const
+{
+    // Most buttons are never disabled; their grey faces would only take memory.
+    if (grey.isNull())
+        grey = Greyed(image);
+    return grey;
 }
 
 int CPictureButton::SetBitmaps(int first, const QColor &firstTransparent, int second,
@@ -218,7 +223,7 @@ void CPictureButton::paintEvent(QPaintEvent *)
     const QPoint shift = pressed && !checkBox ? QPoint(1, 1) : QPoint(0, 0);
     QRect captionRect = r;
     if (const Face *face = ChooseFace(checkBox ? isChecked() : lit)) {
-        const QImage &image = isEnabled() ? face->image : face->grey;
+        const QImage &image = isEnabled() ? face->image : face->Grey();
         QPoint at;
         if (text().isEmpty()) {
             at = QPoint(r.x() + (r.width() - image.width()) / 2, r.y() + (r.height() - image.height()) / 2);

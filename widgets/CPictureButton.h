@@ -72,9 +72,10 @@ protected:
 
 private:
     struct Face {
-        QImage image; // ARGB, the transparent colour cleared to alpha 0
-        QImage grey;  // the same, greyed, for a disabled button
+        QImage image;        // ARGB, the transparent colour cleared to alpha 0
+        mutable QImage grey; // the same, greyed, made when a disabled button first paints it
         bool IsNull() const { return image.isNull(); }
+        const QImage &Grey() const;
     };
 
     static int MakeFace(int number, const QColor &transparent, Face &face);

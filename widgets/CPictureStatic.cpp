@@ -1,10 +1,13 @@
 #include "CPictureStatic.h"
 
+#include "BitmapFile.h"
 #include "BitmapResource.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace tanvel {
 
@@ -32,16 +35,20 @@ void CPictureStatic::SetBitmapResource(int number, int width, int height, bool f
     update();
 }
 
-void CPictureStatic::paintEvent(QPaintEvent *)
+void CPictureStatic::paintEvent(QPaintEvent *event)
 {
     // Files are read anew each time: the pages swap pictures by writing another name, and a file
     // replaced beside the program shows at the next paint.
-    const QImage image = m_mode == Mode::File ? QImage(m_file_name) : m_resource_image;
+    std::optional<BitmapFile> file;
+    if (m_mode == Mode::File)
+        file.emplace(m_file_name);
+    const QRect picture = file ? file->rect() : m_resource_image.rect();
+    const bool alpha = file ? file->hasAlphaChannel() : m_resource_image.hasAlphaChannel();
     const QRect area(0, 0, std::max(m_width, 0), std::max(m_height, 0));
     // A picture that covers the whole control is painted without the page under it first: the
     // animation repaints ten times a second, and the page and window backgrounds under it are
     // large files. Anything less shows the page through, one turn of the event loop later.
-    const bool covers = !image.hasAlphaChannel() && (area & image.rect()).contains(rect());
+    const bool covers = !alpha && (area & picture).contains(rect());
     if (testAttribute(Qt::WA_OpaquePaintEvent) != covers) {
         setAttribute(Qt::WA_OpaquePaintEvent, covers);
         if (!covers) {
@@ -49,10 +56,13 @@ void CPictureStatic::paintEvent(QPaintEvent *)
             return;
         }
     }
-    if (image.isNull() || area.isEmpty())
+    if (picture.isEmpty() || area.isEmpty())
         return;
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), image, area & image.rect());
+    if (file)
+        file->draw(painter, area, event->rect());
+    else
+        painter.drawImage(area.topLeft(), m_resource_image, area & picture);
     if (m_frame) {
         // Two pixels wide, starting one pixel inside the area.
         QPen pen(FrameColor());

@@ -1,0 +1,102 @@
+#include "BitmapFile.h"
+
+#include "TestArt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using tanvel::BitmapFile;
+
+namespace {
+
+class BitmapFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    static QByteArray Bytes(const QString &name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    // The same 24-bit file with its rows stored top row first, as a negative height says.
+    static QByteArray TopDown(const QByteArray &bottomUp, int width, int height)
+    {
+        const int offset = qFromLittleEndian<quint32>(bottomUp.constData() + 10);
+        const int stride = (width * 3 + 3) / 4 * 4;
+        QByteArray out = bottomUp.left(offset);
+        qToLittleEndian<qint32>(-height, out.data() + 22);
+        for (int row = height - 1; row >= 0; --row)
+            out += bottomUp.mid(offset + row * stride, stride);
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+QImage Canvas()
+{
+    QImage canvas(1100, 120, QImage::Format_RGB32);
+    canvas.fill(0xff405060);
+    return canvas;
+}
+
+// Each file drawn by BitmapFile must look exactly as Qt's own decoding drawn the same way, for
+// pictures wider than a strip is tall, odd widths (padded rows), rows stored either way, files
+// only Qt reads, and files that are short, not bitmaps or missing.
+TEST_F(BitmapFileTest, DrawsWhatQtsDecodingDraws)
+{
+    ASSERT_TRUE(art::Pattern(7, 5).save("odd.bmp", "BMP"));
+    ASSERT_TRUE(art::Pattern(1000, 100).save("wide.bmp", "BMP"));
+    Write("topdown.bmp", TopDown(Bytes("wide.bmp"), 1000, 100));
+    ASSERT_TRUE(art::Pattern(30, 20).convertToFormat(QImage::Format_Indexed8).save("indexed.bmp", "BMP"));
+    Write("short.bmp", Bytes("odd.bmp").chopped(10));
+    ASSERT_TRUE(art::Pattern(30, 20).save("png.bmp", "PNG"));
+
+    const QRect targets[] = {{3, 4, 1000, 100}, {10, 2, 5, 3}, {0, 0, 1100, 120}};
+    const QRect dirties[] = {{0, 0, 1100, 120}, {20, 30, 400, 41}, {-50, 90, 100, 100}, {500, 10, 0, 0}};
+    for (const char *name : {"odd.bmp", "wide.bmp", "topdown.bmp", "indexed.bmp", "short.bmp", "png.bmp", "gone.bmp"}) {
+        const QImage reference(QString::fromLatin1(name));
+        BitmapFile file{QString::fromLatin1(name)};
+        EXPECT_EQ(file.size(), reference.size()) << name;
+        for (const QRect &target : targets)
+            for (const QRect &dirty : dirties) {
+                QImage expected = Canvas();
+                {
+                    QPainter p(&expected);
+                    p.setClipRect(dirty);
+                    p.drawImage(target.topLeft(), reference, QRect(QPoint(0, 0), target.size()));
+                }
+                QImage seen = Canvas();
+                {
+                    QPainter p(&seen);
+                    file.draw(p, target, dirty);
+                }
+                EXPECT_TRUE(seen == expected) << name << " target " << target.x() << "," << target.y() << " "
+                                              << target.width() << "x" << target.height() << " dirty "
+                                              << dirty.x() << "," << dirty.y() << " " << dirty.width() << "x"
+                                              << dirty.height();
+            }
+    }
+    EXPECT_TRUE(BitmapFile("gone.bmp").isNull());
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "BitmapFile.h"
+
+#include <QPainter>
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
+
+namespace tanvel {
+
+namespace {
+
+constexpr int kFileHeader = 14;
+constexpr int kInfoHeader = 40; // BITMAPINFOHEADER; later versions start the same way
+constexpr int kMaxSide = 32767;
+// Rows read and converted at once: small enough to stay out of the allocator's mapped blocks.
+constexpr qint64 kStripBytes = 96 * 1024;
+
+} // namespace
+
+BitmapFile::BitmapFile(const QString &fileName) : m_file(fileName)
+{
+    if (!ReadHeader()) {
+        m_file.close();
+        m_decoded = QImage(fileName);
+        m_size = m_decoded.size();
+    }
+}
+
+bool BitmapFile::ReadHeader()
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    uchar h[kFileHeader + kInfoHeader];
+    if (m_file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h) || h[0] != 'B' || h[1] != 'M')
+        return false;
+    const quint32 offset = qFromLittleEndian<quint32>(h + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
+    const qint32 width = qFromLittleEndian<qint32>(h + 18);
+    const qint32 height = qFromLittleEndian<qint32>(h + 22);
+    const quint16 bits = qFromLittleEndian<quint16>(h + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
+    if (infoSize < kInfoHeader || bits != 24 || compression != 0 || width <= 0 || width > kMaxSide ||
+        height == 0 || height < -kMaxSide || height > kMaxSide || offset < kFileHeader + infoSize)
+        return false;
+    m_topDown = height < 0;
+    m_size = QSize(width, m_topDown ? -height : height);
+    m_stride = (qint64(width) * 3 + 3) / 4 * 4;
+    m_pixels = offset;
+    // A short file is left to Qt's reader, which decides what of it to show.
+    if (m_file.size() < m_pixels + m_stride * m_size.height()) {
+        m_size = {};
+        return false;
+    }
+    return true;
+}
+
+void BitmapFile::draw(QPainter &painter, const QRect &target, const QRect &dirty)
+{
+    // The part of the picture to show, in the picture's own coordinates.
+    const QRect part = QRect(QPoint(0, 0), target.size()) & rect() & dirty.translated(-target.topLeft());
+    if (part.isEmpty())
+        return;
+    if (!m_decoded.isNull()) {
+        painter.drawImage(target.topLeft() + part.topLeft(), m_decoded, part);
+        return;
+    }
+    const int rowsPerStrip = static_cast<int>(std::max<qint64>(1, kStripBytes / m_stride));
+    std::vector<uchar> bytes;
+    QImage strip;
+    for (int top = part.top(); top <= part.bottom(); top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, part.bottom() + 1 - top);
+        // Rows top..top+rows-1 lie together in the file, last row first unless the file is top-down.
+        const int firstInFile = m_topDown ? top : m_size.height() - (top + rows);
+        bytes.resize(static_cast<std::size_t>(m_stride * rows));
+        if (!m_file.seek(m_pixels + m_stride * firstInFile) ||
+            m_file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+            return; // changed under us: what was drawn stays, the next paint reads it again
+        if (strip.height() != rows)
+            strip = QImage(part.width(), rows, QImage::Format_RGB32);
+        for (int i = 0; i < rows; ++i) {
+            const uchar *in = bytes.data() + m_stride * (m_topDown ? i : rows - 1 - i) + qint64(part.left()) * 3;
+            auto *out = reinterpret_cast<QRgb *>(strip.scanLine(i));
+            for (int x = 0; x < part.width(); ++x, in += 3)
+                out[x] = qRgb(in[2], in[1], in[0]);
+        }
+        painter.drawImage(target.topLeft() + QPoint(part.left(), top), strip);
+    }
+}
+
+void DrawBitmapFile(QPainter &painter, const QString &fileName, const QRect &target, const QRect &dirty)
+{
+    BitmapFile(fileName).draw(painter, target, dirty);
+}
+
+} // namespace tanvel
