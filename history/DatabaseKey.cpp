@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace tanvel {
 
@@ -94,10 +93,8 @@ StretchedKey StretchKey(std::string_view passphrase, const Salt &salt, int round
     const Hmac hmac(passphrase);
     std::uint8_t first[kDigest];
     std::uint8_t second[kDigest];
-    // The two blocks are independent; the second runs beside the first.
-    std::thread other([&] { StretchBlock(hmac, salt, 2, rounds, second); });
     StretchBlock(hmac, salt, 1, rounds, first);
-    other.join();
+    StretchBlock(hmac, salt, 2, rounds, second);
     StretchedKey key;
     std::copy(first, first + kDigest, key.begin());
     std::copy(second, second + (key.size() - kDigest), key.begin() + kDigest);

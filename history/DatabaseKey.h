@@ -5,7 +5,7 @@
 // which through OpenSSL's generic interface took longer than everything else in a start-up, and a
 // start-up opens two files (the backup is checked, then the database opened). The same stretch done
 // here runs several times faster and is kept per salt; the backup is a copy of the database, so
-// both files share one. The result is given to SQLCipher as a raw key, which it uses exactly as it
+// both files share one. The program derives it on a thread of its own while Qt starts. The result is given to SQLCipher as a raw key, which it uses exactly as it
 // would have used its own stretch: the files are the same either way.
 
 #include <array>
