@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(gbk_text character_draw profile_file current_user decode_ratings history_store)
+targets=(gbk_text character_draw profile_file current_user decode_ratings history_store bitmap_file)
 
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVEL_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DTANVEL_SKIP="widgets;app;pages;art;help" >/dev/null
+  -DBUILD_TESTING=OFF -DTANVEL_SKIP="app;pages;art;help" >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}"
