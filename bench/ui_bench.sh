@@ -33,11 +33,13 @@ floor_picture=$build/bench/floor_picture
 usec() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 
 # Polls until a visible window whose name matches $1 exists; prints its id. xdotool's own --sync
-# waits half a second between looks, too coarse for a start-up.
+# waits half a second between looks, too coarse for a start-up. With a process id as $2, gives up
+# as soon as that process has ended.
 wait_window() {
   local deadline=$(( $(usec) + 30000000 )) id
   until id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ]; do
     [ "$(usec)" -lt "$deadline" ] || { echo "no window named $1" >&2; return 1; }
+    if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then return 1; fi
     # A short pause between looks keeps the poller off the core the program needs (2-core machines).
     sleep 0.005
   done
@@ -58,14 +60,16 @@ startup_once() {
   local name=$1 t0 t1 pid
   shift
   t0=$(usec)
-  "$@" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>"$work/stderr" &
   pid=$!
   pids+=("$pid")
-  if ! wait_window "$name" >/dev/null; then
-    # Not counted; say what the program shows instead.
+  if ! wait_window "$name" "$pid" >/dev/null; then
+    # Not counted; say what the program shows instead, or how it ended (the X server here now
+    # and then refuses a connection: "could not connect to display").
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       echo "  it shows: $(xdotool getwindowname "$w")" >&2
     done
+    kill -0 "$pid" 2>/dev/null || echo "  $1 ended without a window: $(head -n1 "$work/stderr")" >&2
     stop "$pid"
     return 0
   fi
@@ -73,6 +77,21 @@ startup_once() {
   stop "$pid"
   wait_gone "$name"
   echo $(( t1 - t0 ))
+}
+
+# Starts "$@" in the background until its window named $1 shows, at most three times; sets
+# window. The job stays last in pids.
+start_shown() {
+  local name=$1 try
+  shift
+  for try in 1 2 3; do
+    "$@" >/dev/null 2>"$work/stderr" &
+    pids+=("$!")
+    window=$(wait_window "$name" "$!") && return 0
+    echo "  $1 ended without a window: $(head -n1 "$work/stderr")" >&2
+    stop "${pids[-1]}"
+  done
+  return 1
 }
 
 median() { grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -137,9 +156,8 @@ floor_start=$(printf '%s\n' "${floor_times[@]}" | median)
 tanvel_start=$(printf '%s\n' "${tanvel_times[@]}" | median)
 
 echo "CPU and peak memory over ${seconds} s:"
-"${faketime[@]}" "$floor_picture" "$work/bin" >/dev/null 2>&1 &
-pids+=("$!")
-floor_win=$(wait_window '^tanvel floor picture$')
+start_shown '^tanvel floor picture$' "${faketime[@]}" "$floor_picture" "$work/bin"
+floor_win=$window
 floor_pid=$(xdotool getwindowpid "$floor_win")
 programs+=("$floor_pid")
 sleep 1
@@ -147,9 +165,8 @@ read -r floor_ticks floor_hwm < <(measure "$floor_pid")
 kill "$floor_pid"
 stop "${pids[-1]}"
 
-"${faketime[@]}" "$tanvel" >/dev/null 2>&1 &
-pids+=("$!")
-main=$(wait_window "^${title}\$")
+start_shown "^${title}\$" "${faketime[@]}" "$tanvel"
+main=$window
 tanvel_pid=$(xdotool getwindowpid "$main")
 programs+=("$tanvel_pid")
 tanvel_to_method_page "$main"
