@@ -64,8 +64,8 @@ startup_once() {
   pid=$!
   pids+=("$pid")
   if ! wait_window "$name" "$pid" >/dev/null; then
-    # Not counted; say what the program shows instead, or how it ended (the X server here now
-    # and then refuses a connection: "could not connect to display").
+    # Not counted; say what the program shows instead, or how it ended (an X server resetting
+    # after its last client left refuses connections: "could not connect to display").
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       echo "  it shows: $(xdotool getwindowname "$w")" >&2
     done

@@ -11,5 +11,7 @@ build-bench/bench/history_bench "$@"
 if [ -n "${DISPLAY:-}" ]; then
   bash bench/ui_bench.sh build-bench
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash bench/ui_bench.sh build-bench
+  # -noreset: an X server resets when its last client leaves and refuses connections meanwhile,
+  # which is every time the benchmark ends one program before starting the next.
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash bench/ui_bench.sh build-bench
 fi
