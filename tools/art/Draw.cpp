@@ -15,6 +15,13 @@ namespace draw {
 
 using namespace palette;
 
+QColor faint(QRgb colour, int alpha)
+{
+    QColor c(colour);
+    c.setAlpha(alpha);
+    return c;
+}
+
 QImage canvas(QSize size)
 {
     QImage img(size, QImage::Format_RGB32);

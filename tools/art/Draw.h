@@ -13,6 +13,13 @@ class QPainter;
 
 namespace draw {
 
+// Label alignments: vertically centred, against the left or the right edge.
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+// The colour with the given alpha.
+QColor faint(QRgb colour, int alpha);
+
 // A ground of the given size inside the traditional frame: where every page starts.
 QImage canvas(QSize size);
 

@@ -6,20 +6,9 @@
 #include <QPainter>
 
 using namespace palette;
-
-namespace {
-
-constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-QColor faint(QRgb colour, int alpha)
-{
-    QColor c(colour);
-    c.setAlpha(alpha);
-    return c;
-}
-
-} // namespace
+using draw::faint;
+using draw::kLeft;
+using draw::kRight;
 
 QImage mainWindow(QSize size)
 {
