@@ -85,7 +85,7 @@ TEST_F(CUseFinishDlgTest, ButtonsSitInPlaceWithTheirFaces)
         {"1052", QRect(710, 519, 26, 25), 195, 194}, // hint
     };
     CUseFinishDlg page(app, &owner);
-    ASSERT_TRUE(resultpages::ShowActive(&page));
+    ASSERT_TRUE(ShowActive(&page));
     for (const Case &c : cases) {
         CPictureButton *button = Control(page, c.id);
         ASSERT_NE(button, nullptr) << c.id;

@@ -202,7 +202,7 @@ TEST_F(CUseResultDlgTest, ButtonsSitInPlaceWithTheirFaces)
     };
     for (const Case &c : cases) {
         CUseResultDlg page(app, &owner, c.viewing);
-        ASSERT_TRUE(resultpages::ShowActive(&page));
+        ASSERT_TRUE(ShowActive(&page));
         CPictureButton *button = Control(page, c.id);
         ASSERT_NE(button, nullptr) << c.id;
         EXPECT_EQ(button->geometry(), c.place) << c.id;
@@ -270,7 +270,7 @@ TEST_F(CUseResultDlgTest, FinishAsksToSaveAnUnsavedNewReadingOnly)
 TEST_F(CUseResultDlgTest, ViewingOffersNoSave)
 {
     CUseResultDlg page(app, &owner, true);
-    ASSERT_TRUE(resultpages::ShowActive(&page));
+    ASSERT_TRUE(ShowActive(&page));
     CPictureButton *save = Control(page, "1016");
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->isVisible());
@@ -286,7 +286,7 @@ TEST_F(CUseResultDlgTest, ViewingOffersNoSave)
 TEST_F(CUseResultDlgTest, FailedSaveKeepsThePageUnsaved)
 {
     CUseResultDlg page(app, &owner, false);
-    ASSERT_TRUE(resultpages::ShowActive(&page));
+    ASSERT_TRUE(ShowActive(&page));
     app.m_history.Close();
 
     Click(page, "1016");
@@ -342,7 +342,7 @@ TEST_F(CUseResultDlgTest, AdviceAndScoreOpenFromTheScoreButton)
 {
     CUseResultDlg page(app, &owner, false);
     page.move(300, 260);
-    ASSERT_TRUE(resultpages::ShowActive(&page));
+    ASSERT_TRUE(ShowActive(&page));
     const QPoint expected = Control(page, "1100")->mapToGlobal(QPoint(0, 0)) - QPoint(156, 200);
     ASSERT_EQ(expected, page.mapToGlobal(QPoint(301 - 156, 204 - 200)));
 
@@ -402,7 +402,7 @@ TEST_F(CUseResultDlgTest, LongAnalysesScrollAndAreNotCut)
         }
     app.SetCurrentRecord(bestUpper, bestLower, 1, "时间起卦法", "无");
     CUseResultDlg page(app, &owner, false);
-    ASSERT_TRUE(resultpages::ShowActive(&page));
+    ASSERT_TRUE(ShowActive(&page));
     auto *box = Control<CBitmapEdit>(page, "1036");
     EXPECT_EQ(box->toPlainText(), Analysis("【主卦分析】", *app.m_pZhuGua));
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "lines wrap";

@@ -10,6 +10,7 @@
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
+#include "ShowActive.h"
 #include "ShowsFace.h"
 
 #include <QApplication>
@@ -54,16 +55,6 @@ inline void Hover(QWidget *button, bool over)
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(button, &leave);
     }
-}
-
-inline bool ShowActive(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
 }
 
 // What the page paints at p matches its background file there.

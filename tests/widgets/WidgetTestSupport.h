@@ -3,6 +3,8 @@
 // Shared pieces of the widget tests: a window painted in one colour that stands in for a page and
 // its background bitmap, and pixel reading as "#rrggbb" so a failing comparison names the colours.
 
+#include "ShowActive.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -16,6 +18,8 @@
 #include <utility>
 
 namespace widgettest {
+
+using tanvel::ShowActive;
 
 constexpr QRgb kBackdropColor = 0xff405060;
 
@@ -76,17 +80,6 @@ inline QImage OnScreen(QWidget *window, const QRect &area)
         ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
-}
-
-// Shown and active, as a window must be for the pointer tracking of its buttons.
-inline bool ShowActive(QWidget *window)
-{
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return false;
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace widgettest
