@@ -1,3 +1,4 @@
+#include "HistoryRows.h"
 #include "HistoryStore.h"
 #include "TempFolder.h"
 
@@ -45,19 +46,7 @@ protected:
     {
         HistoryStore bulk([](const std::string &) {});
         ASSERT_TRUE(bulk.Open(dbPath()));
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, HistoryStore::kKey, 11);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 1; i <= rows; ++i) {
-            const std::string sql = "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
-                                    "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (" +
-                                    std::to_string(i) + ", 40820.0, '" + std::to_string(i) +
-                                    "', '初爻动', '乾', '乾', '时间起卦法', '无', 1, 1, 1)";
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        ASSERT_TRUE(AddHistoryRows(dbPath(), rows));
         store.LoadHistory();
     }
 

@@ -6,6 +6,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "CUseHistoryDlg.h"
+#include "HistoryRows.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 
@@ -14,9 +15,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
 
 #include <memory>
 #include <utility>
@@ -63,19 +61,7 @@ protected:
     // Rows named "1", "2", … with orders 1, 2, …, written in one go.
     void Fill(int rows)
     {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(app.databasePath().c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, HistoryStore::kKey, 11);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 1; i <= rows; ++i) {
-            const std::string sql = "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
-                                    "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (" +
-                                    std::to_string(i) + ", 40820.0, '" + std::to_string(i) +
-                                    "', '初爻动', '乾', '乾', '时间起卦法', '无', 1, 1, 1)";
-            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        ASSERT_TRUE(AddHistoryRows(app.databasePath(), rows));
         app.LoadHistory();
     }
 
