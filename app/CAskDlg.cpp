@@ -53,16 +53,12 @@ void CAskDlg::Initialise()
     m_edit->setPlainText(QString(m_text).replace("\r\n", "\n"));
 
     m_ok->show();
-    m_ok->SetDrawBorder(false);
-    m_ok->SetDrawTransparent();
     m_ok->setGeometry(m_only_ok ? 161 : 92, 215, 85, 31);
-    m_ok->SetBitmaps(167, Qt::white, 159, Qt::white);
+    m_ok->SetPictureFaces(167, 159);
     if (!m_only_ok) {
         m_cancel->show();
-        m_cancel->SetDrawBorder(false);
-        m_cancel->SetDrawTransparent();
         m_cancel->setGeometry(229, 215, 85, 31);
-        m_cancel->SetBitmaps(166, Qt::white, 158, Qt::white);
+        m_cancel->SetPictureFaces(166, 158);
     } else {
         m_cancel->hide();
     }

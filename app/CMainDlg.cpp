@@ -96,9 +96,7 @@ void CMainDlg::SkinControls()
     CPictureButton *buttons[] = {m_start, m_history, m_profile, m_help, m_about, m_exit};
     for (std::size_t i = 0; i < std::size(kLeftButtons); ++i) {
         const LeftButton &b = kLeftButtons[i];
-        buttons[i]->SetDrawBorder(false);
-        buttons[i]->SetDrawTransparent();
-        buttons[i]->SetBitmaps(b.first, b.transparent, b.second, b.transparent);
+        buttons[i]->SetPictureFaces(b.first, b.second, b.transparent);
         buttons[i]->SetTooltipText(QString::fromUtf8(b.tooltip));
         buttons[i]->setCursor(Qt::PointingHandCursor);
     }

@@ -379,9 +379,7 @@ CPictureButton *CCastingPage::AddButton(const char *number, const QRect &rect, i
     auto *button = new CPictureButton(this);
     button->setObjectName(QString::fromLatin1(number));
     button->setGeometry(rect);
-    button->SetDrawBorder(false);
-    button->SetDrawTransparent();
-    button->SetBitmaps(first, Qt::white, second, Qt::white);
+    button->SetPictureFaces(first, second);
     return button;
 }
 

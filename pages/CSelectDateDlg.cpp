@@ -135,11 +135,8 @@ void CSelectDateDlg::SkinControls()
         {m_male, kChosen, 0},      {m_female, kNotChosen, 0}, {m_ok, 167, 159},
         {m_cancel, 166, 158},      {m_date_info, 195, 194},   {m_user_info, 195, 194},
     };
-    for (const auto &f : faces) {
-        f.button->SetDrawBorder(false);
-        f.button->SetDrawTransparent();
-        f.button->SetBitmaps(f.first, Qt::white, f.second, Qt::white);
-    }
+    for (const auto &f : faces)
+        f.button->SetPictureFaces(f.first, f.second);
 }
 
 void CSelectDateDlg::ConnectControls()

@@ -92,11 +92,7 @@ void CStartDlg::PlaceControls()
 
 void CStartDlg::SkinControls()
 {
-    const auto skin = [](CPictureButton *b, int first, int second) {
-        b->SetDrawBorder(false);
-        b->SetDrawTransparent();
-        b->SetBitmaps(first, Qt::white, second, Qt::white);
-    };
+    const auto skin = [](CPictureButton *b, int first, int second) { b->SetPictureFaces(first, second); };
     for (CPictureButton *b : m_methods)
         skin(b, kNotChosen, 0);
     for (CPictureButton *b : m_infos)

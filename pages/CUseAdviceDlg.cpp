@@ -47,10 +47,8 @@ void CUseAdviceDlg::OnInitDialog()
 {
     setGeometry(m_pos_x, m_pos_y, kWidth, kHeight);
 
-    m_explain->SetDrawTransparent();
-    m_explain->SetDrawBorder(false);
     m_explain->setGeometry(437, 245, 26, 25);
-    m_explain->SetBitmaps(195, Qt::white, 194, Qt::white);
+    m_explain->SetPictureFaces(195, 194);
 
     m_text->setGeometry(53, 70, 395, 172);
     m_text->SetColors(245, 216, 31, 6, 74, 106);

@@ -29,10 +29,8 @@ constexpr std::array<int, 6> kPictureIds = {1021, 1022, 1023, 1024, 1025, 1026};
 
 void Skin(CPictureButton *button, const QRect &place, int first, int second)
 {
-    button->SetDrawTransparent();
-    button->SetDrawBorder(false);
     button->setGeometry(place);
-    button->SetBitmaps(first, Qt::white, second, Qt::white);
+    button->SetPictureFaces(first, second);
 }
 
 } // namespace

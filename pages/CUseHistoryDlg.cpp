@@ -96,9 +96,7 @@ void CUseHistoryDlg::SkinControls()
 
     CPictureButton *buttons[] = {m_view, m_delete, m_return, m_help};
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        buttons[i]->SetDrawTransparent();
-        buttons[i]->SetDrawBorder(false);
-        buttons[i]->SetBitmaps(kButtons[i].first, Qt::white, kButtons[i].second, Qt::white);
+        buttons[i]->SetPictureFaces(kButtons[i].first, kButtons[i].second);
         buttons[i]->setCursor(Qt::PointingHandCursor);
     }
 

@@ -101,14 +101,11 @@ void CUsePlayerDlg::SkinControls()
     font.setPixelSize(14);
     setFont(font);
 
-    for (CPictureButton *b : {m_import, m_return, m_help}) {
-        b->SetDrawTransparent();
-        b->SetDrawBorder(false);
-        b->setCursor(Qt::PointingHandCursor);
-    }
     CPictureButton *buttons[] = {m_import, m_return, m_help};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        buttons[i]->SetBitmaps(kButtons[i].first, Qt::white, kButtons[i].second, Qt::white);
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        buttons[i]->SetPictureFaces(kButtons[i].first, kButtons[i].second);
+        buttons[i]->setCursor(Qt::PointingHandCursor);
+    }
 
     // The two texts: multi-line, wrapped, scrolled vertically. Typing is allowed and kept nowhere.
     for (CColorEdit *box : {m_chart_box, m_reading_box}) {

@@ -40,10 +40,8 @@ constexpr int kFirstAnalysis = 5;
 
 void Skin(CPictureButton *button, const QRect &place, int first, int second)
 {
-    button->SetDrawTransparent();
-    button->SetDrawBorder(false);
     button->setGeometry(place);
-    button->SetBitmaps(first, Qt::white, second, Qt::white);
+    button->SetPictureFaces(first, second);
 }
 
 // "\r\n" as the boxes show it.

@@ -76,10 +76,8 @@ void CUseScoreDlg::OnInitDialog()
 {
     setGeometry(m_pos_x, m_pos_y, kWidth, kHeight);
 
-    m_explain->SetDrawTransparent();
-    m_explain->SetDrawBorder(false);
     m_explain->setGeometry(437, 245, 26, 25);
-    m_explain->SetBitmaps(195, Qt::white, 194, Qt::white);
+    m_explain->SetPictureFaces(195, 194);
 
     m_target = m_app.m_current.m_scores;
     m_step = {1, 1, 1};

@@ -33,9 +33,7 @@ CPictureButton *MakeButton(QWidget *parent, const QString &number, const QRect &
     auto *button = new CPictureButton(parent);
     button->setObjectName(number);
     button->setGeometry(rect);
-    button->SetDrawBorder(false);
-    button->SetDrawTransparent();
-    button->SetBitmaps(first, Qt::white, second, Qt::white);
+    button->SetPictureFaces(first, second);
     return button;
 }
 

@@ -137,6 +137,13 @@ void CPictureButton::SetDrawTransparent(bool repaint)
         update();
 }
 
+int CPictureButton::SetPictureFaces(int first, int second, const QColor &transparent)
+{
+    SetDrawBorder(false);
+    SetDrawTransparent();
+    return SetBitmaps(first, transparent, second, transparent);
+}
+
 void CPictureButton::SetTooltipText(const QString &text)
 {
     setToolTip(text);

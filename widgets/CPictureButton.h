@@ -54,6 +54,9 @@ public:
     // Turns transparent drawing on; the parent's background is captured again at the next paint.
     void SetDrawTransparent(bool repaint = true);
     void SetTooltipText(const QString &text);
+    // The look of the program's picture buttons: no border, drawn over the parent's background,
+    // the two faces with the given colour transparent. Returns what SetBitmaps returns.
+    int SetPictureFaces(int first, int second, const QColor &transparent = Qt::white);
 
     bool IsHovered() const { return m_hovered; }
     bool IsDrawTransparent() const { return m_transparent; }
