@@ -118,10 +118,9 @@ void CStartDlg::ConnectControls()
 
 void CStartDlg::OnAnimationTimer()
 {
-    if (m_frame >= 1 && m_frame <= kFrames) {
+    // Setting the file repaints the picture.
+    if (m_frame >= 1 && m_frame <= kFrames)
         m_animation->SetBitmapFile(QString::number(m_frame) + ".bmp", kAnimationSize, kAnimationSize, false);
-        m_animation->update();
-    }
     if (++m_frame > kFrames)
         m_frame = 1;
 }
