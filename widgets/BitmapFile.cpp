@@ -24,6 +24,15 @@ BitmapFile::BitmapFile(const QString &fileName) : m_file(fileName)
         m_file.close();
         m_decoded = QImage(fileName);
         m_size = m_decoded.size();
+        // A file may hold colour indexes beyond its colour table, and Qt reads past the table when
+        // it draws them; every index gets an entry first, black where the file gave none.
+        const int indexes = m_decoded.format() == QImage::Format_Indexed8 ? 256 : m_decoded.depth() == 1 ? 2 : 0;
+        if (m_decoded.colorCount() < indexes) {
+            QList<QRgb> table = m_decoded.colorTable();
+            while (table.size() < indexes)
+                table.append(qRgb(0, 0, 0));
+            m_decoded.setColorTable(table);
+        }
     }
 }
 

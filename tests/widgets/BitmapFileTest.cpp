@@ -99,4 +99,37 @@ TEST_F(BitmapFileTest, DrawsWhatQtsDecodingDraws)
     EXPECT_TRUE(BitmapFile("gone.bmp").isNull());
 }
 
+// An 8-bit file whose pixels use indexes its four-colour table does not have: those pixels are
+// drawn black, without reading past the table.
+TEST_F(BitmapFileTest, IndexesBeyondTheColourTableDrawBlack)
+{
+    const QByteArray palette = QByteArray::fromHex("0000ff00" "00ff0000" "ff000000" "ffffff00");
+    const QByteArray pixels = QByteArray::fromHex("0001c8ff" "03fe0280"); // two rows of 4, bottom row first
+    QByteArray file = QByteArray::fromHex("424d") + QByteArray(12, '\0');
+    qToLittleEndian<quint32>(14 + 40 + palette.size(), file.data() + 10);
+    QByteArray info(40, '\0');
+    qToLittleEndian<quint32>(40, info.data());
+    qToLittleEndian<qint32>(4, info.data() + 4);
+    qToLittleEndian<qint32>(2, info.data() + 8);
+    qToLittleEndian<quint16>(1, info.data() + 12);
+    qToLittleEndian<quint16>(8, info.data() + 14);
+    qToLittleEndian<quint32>(4, info.data() + 32); // colours used
+    Write("short_table.bmp", file + info + palette + pixels);
+
+    BitmapFile bitmap(QStringLiteral("short_table.bmp"));
+    ASSERT_EQ(bitmap.size(), QSize(4, 2));
+    QImage seen(4, 2, QImage::Format_RGB32);
+    seen.fill(0xff405060);
+    {
+        QPainter p(&seen);
+        bitmap.draw(p, QRect(0, 0, 4, 2), seen.rect());
+    }
+    // Bottom row first in the file: the top row is 03 fe 02 80, the bottom 00 01 c8 ff.
+    const QRgb expected[2][4] = {{0xffffffff, 0xff000000, 0xff0000ff, 0xff000000},
+                                 {0xffff0000, 0xff00ff00, 0xff000000, 0xff000000}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(seen.pixel(x, y), expected[y][x]) << x << "," << y;
+}
+
 } // namespace
