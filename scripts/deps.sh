@@ -3,9 +3,10 @@
 # Usage: scripts/deps.sh [build|test|bench|package]
 set -euo pipefail
 
-# Build: compiler, Qt 6, SQLCipher and OpenSSL, the CHM compiler and reader, the two Chinese fonts.
+# Build: compiler, Qt 6, SQLCipher and OpenSSL, the CHM compiler and reader, the two Chinese fonts,
+# libnova for the calendar generator.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libssl-dev fp-utils libchm-dev
-  fonts-arphic-uming fonts-wqy-zenhei)
+  fonts-arphic-uming fonts-wqy-zenhei libnova-dev)
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
 case "${1:-build}" in
