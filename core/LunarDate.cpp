@@ -66,7 +66,10 @@ std::string LunarDate::DayName(int day) { return day >= 1 && day <= 30 ? kDayNam
 
 bool LunarDate::SetSolarDate(const COleDateTime &date)
 {
-    if (!date.IsValid() || date < FirstDate() || date > LastDate())
+    // On the numbers themselves, so that a value that is not a number fails too (the date's own
+    // operators, built on <, would let it through): the tables are indexed by year.
+    const double value = date.Linear();
+    if (!date.IsValid() || !(value >= FirstDate().Linear() && value <= LastDate().Linear()))
         return false;
 
     m_year = date.GetYear();

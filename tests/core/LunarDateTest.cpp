@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 using tanvel::COleDateTime;
@@ -60,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 丁酉 began with the new moon of 2017-01-28; its 立春 fell on 2017-02-03 at 23:34.
         Row{2017, 1, 27, "十二", "三十", "丙申", "辛丑", nullptr}, Row{2017, 1, 28, "一", "初一", "丙申", nullptr, nullptr},
         Row{2017, 2, 2, "一", "初六", "丙申", "辛丑", nullptr}, Row{2017, 2, 3, "一", "初七", "丁酉", "壬寅", nullptr},
-        Row{2017, 2, 4, "一", "初八", "丁酉", "壬寅", nullptr}),
+        Row{2017, 2, 4, "一", "初八", "丁酉", "壬寅", nullptr},
+        // Today's next trading day, as the almanac gives it.
+        Row{2026, 12, 14, "十一", "初六", "丙午", "庚子", "壬戌"}),
     [](const testing::TestParamInfo<Row> &info) {
         return "d" + std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
     });
@@ -73,6 +77,11 @@ TEST(LunarDate, RangeEnds)
     EXPECT_FALSE(c.SetSolarDate(COleDateTime(1899, 12, 30)));
     EXPECT_FALSE(c.SetSolarDate(COleDateTime(-700000.0))); // far before the span, and negative
     EXPECT_FALSE(c.SetSolarDate(COleDateTime(2200000.0))); // past year 9999
+    for (double odd : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        COleDateTime value; // a valid value whose number was overwritten, as a damaged record might give
+        value.m_dt = odd;
+        EXPECT_FALSE(c.SetSolarDate(value)) << odd;
+    }
     EXPECT_FALSE(c.SetSolarDate(COleDateTime(2011, 2, 30))); // invalid value
     EXPECT_EQ(c.m_year, 0);
     EXPECT_EQ(c.m_month_name, "");

@@ -1,5 +1,7 @@
 #include "TargetDateRules.h"
 
+#include "LunarDate.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"first_day_of_2101", {2101, 1, 1}, 32596, false, true, true},
                     DateCase{"long_ago", {1899, 12, 29, 6, 0, 0}, -40821, true, false, false}),
     [](const testing::TestParamInfo<DateCase> &info) { return std::string(info.param.name); });
+
+TEST(TargetDateVersion, LastYearIsTheCalendarsLast)
+{
+    EXPECT_EQ(TargetDateCheck::kLastYear, LunarDate::LastDate().GetYear());
+}
 
 TEST(TargetDateSaved, CountsEverySavedPredictionOfThatDayAndNoOther)
 {
