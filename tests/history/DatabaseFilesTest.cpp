@@ -1,4 +1,5 @@
 #include "DatabaseFiles.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,35 +56,6 @@ TEST(AtomicCopyFile, FailureLeavesTheTargetAsItWas)
     EXPECT_FALSE(AtomicCopyFile(t.file("target"), t.file("blocker/tanvel.bak")));
     EXPECT_EQ(Entries(t.path()), 3u);
 }
-
-// Sets (or, with nullptr, unsets) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const char *value) : m_name(name)
-    {
-        const char *old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name, m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    std::string m_old;
-};
 
 TEST(DataHome, FollowsXdgDataHomeThenHomeAndNeverASharedFolder)
 {
