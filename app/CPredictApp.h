@@ -35,13 +35,13 @@ public:
     static constexpr const char *kFileMissing = "文件不存在！";
     static constexpr std::size_t kMaxTextFile = 50000;
     // Notices of the program's own message dialog about the database's files; "%1" is a path.
-    static constexpr const char *kBackupFailed = "\r\n  数据库的备份没能写入：\r\n  %1\r\n\r\n"
-                                                 "  已保存的预测结果仍在数据库中。\r\n"
-                                                 "  请检查这个文件夹能否写入、磁盘是否已满。";
-    static constexpr const char *kNoBackup = "\r\n\r\n  没有找到您的主目录（未设置 HOME），\r\n"
+    static constexpr const char *kBackupFailed = "\r\n  数据库的备份无法写入这个文件夹：\r\n  %1\r\n\r\n"
+                                                 "  已保存的预测结果仍在数据库中，不受影响。\r\n"
+                                                 "  请检查该文件夹能否写入、磁盘是否已满。";
+    static constexpr const char *kNoBackup = "\r\n\r\n  找不到您的主目录（没有设置 HOME），\r\n"
                                              "  本次运行不备份数据库。";
-    static constexpr const char *kReadOnly = "\r\n  数据库文件不能写入：\r\n  %1\r\n\r\n"
-                                             "  以往的预测仍可查看，但新的预测结果\r\n  和删除都无法保存。";
+    static constexpr const char *kReadOnly = "\r\n  数据库文件无法写入：\r\n  %1\r\n\r\n"
+                                             "  可以查看以往的预测，但不能保存\r\n  新的预测结果，也不能删除记录。";
 
     // programFolder: where the program's own files live (help, character files, first copies of
     // the user's files); backupPath: the database's backup copy outside the data folder;

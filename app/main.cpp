@@ -8,8 +8,6 @@
 #include "CPredictApp.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
-#include "DatabaseKey.h"
-#include "HistoryStore.h"
 #include "ProgramSetup.h"
 
 #include "CHelpWindow.h"
@@ -18,18 +16,15 @@
 #include <QDir>
 
 #include <filesystem>
-#include <thread>
 
 using namespace tanvel;
 
 int main(int argc, char **argv)
 {
-    // The program's folder as Qt names it (the file /proc/self/exe points to), known before Qt
-    // starts so that the database key can be derived while it does.
+    // The program's folder as Qt names it (the file /proc/self/exe points to).
     std::error_code ec;
     const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
     const DataLocations data = ChooseDataLocations(folder);
-    const std::jthread keys([&data] { KeyForFile(CPredictApp::DatabasePath(data.dataFolder), HistoryStore::kKey); });
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 namespace tanvel {
 
@@ -19,9 +18,7 @@ std::string KeyForFile(const std::string &path, std::string_view passphrase)
         return std::string(passphrase);
 
     using Key = std::array<unsigned char, 32>;
-    static std::mutex mutex;
     static std::map<std::pair<std::string, Salt>, Key> known;
-    const std::lock_guard<std::mutex> lock(mutex);
     auto [it, added] = known.try_emplace({std::string(passphrase), salt});
     if (added &&
         PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),

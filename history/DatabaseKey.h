@@ -1,10 +1,11 @@
 #pragma once
 
 // The key handed to SQLCipher for a database file. SQLCipher stretches the program's passphrase
-// with 64,000 rounds of PBKDF2-HMAC-SHA1 over the file's salt (its first 16 bytes) at every open, and
-// a start-up opens the database and its backup, a copy with the same salt. OpenSSL's PBKDF2 does the
-// same stretch once per salt here, and SQLCipher gets the result as a raw key, which it uses exactly
-// as it would have used its own stretch: the files are the same either way.
+// with 64,000 rounds of PBKDF2-HMAC-SHA1 over the file's salt (its first 16 bytes) at every open
+// (some 30 ms), and a start-up opens the database and its backup, a copy with the same salt, more
+// than once. OpenSSL's PBKDF2 does the same stretch once per salt here, and SQLCipher gets the
+// result as a raw key, which it uses exactly as it would have used its own stretch: the files are
+// the same either way. Called from the GUI thread only.
 
 #include <array>
 #include <cstdint>
