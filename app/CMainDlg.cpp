@@ -160,6 +160,7 @@ void CMainDlg::ShowPage(int step, bool viewing)
 
 void CMainDlg::OnStart()
 {
+    m_app.OpenDatabase(); // the setup dialog reads the saved predictions: a press before the store opened waits
     if (!AskBeforeLeaving())
         return;
     COleDateTime date;
@@ -173,6 +174,7 @@ void CMainDlg::OnStart()
 
 void CMainDlg::OnHistory()
 {
+    m_app.OpenDatabase(); // as for the start button
     if (!AskBeforeLeaving())
         return;
     m_date_label->setText(QString());
