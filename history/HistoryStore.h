@@ -41,6 +41,8 @@ public:
     bool Open(const std::string &path);
     void Close();
     bool IsOpen() const { return m_connection != nullptr; }
+    // The open connection, for the journal's own table beside data_history.
+    sqlite3 *connection() const { return m_connection; }
 
     // Whether the file opens with the program's key and holds the history table: a backup that
     // does not is never restored over the working database.
