@@ -125,9 +125,9 @@ bool JournalStore::SetOutcome(long long id, double change)
     if (!EnsureTables())
         return false;
     Transaction t(Connection());
-    Stmt s = Prepare(Connection(), "INSERT INTO data_outcome (history_id, change, by_hand) "
-                                   "SELECT id, ?, 1 FROM data_history WHERE id = ? "
-                                   "ON CONFLICT(history_id) DO UPDATE SET change = excluded.change, by_hand = 1");
+    // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
+    Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) "
+                                   "SELECT id, ?, 1 FROM data_history WHERE id = ?");
     return t.IsOpen() && s && sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK &&
            sqlite3_bind_int64(s.get(), 2, id) == SQLITE_OK && sqlite3_step(s.get()) == SQLITE_DONE &&
            sqlite3_changes(Connection()) == 1 && (s.reset(), t.Commit());
@@ -150,8 +150,7 @@ int JournalStore::ApplyImport(const ImportPlan &plan, bool overwriteTyped)
     if (!EnsureTables())
         return -1;
     Transaction t(Connection());
-    Stmt s = Prepare(Connection(), "INSERT INTO data_outcome (history_id, change, by_hand) VALUES (?, ?, 0) "
-                                   "ON CONFLICT(history_id) DO UPDATE SET change = excluded.change, by_hand = 0");
+    Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) VALUES (?, ?, 0)");
     if (!t.IsOpen() || !s)
         return -1;
     int written = 0;

@@ -64,7 +64,7 @@ void CJournalChart::paintEvent(QPaintEvent *)
                 p.fillRect(QRect(x, y, 3, 1), QColor(146, 119, 62, 110));
         p.fillRect(QRect(kLeft - 5, y, 5, 1), kGold);
         p.setPen(kTextDim);
-        const QString text = QString::number(v, 'f', m_scale_max < 4 ? 1 : 0) + m_suffix;
+        const QString text = QString::number(v, 'f', m_scale_max < 2 ? 2 : m_scale_max < 4 ? 1 : 0) + m_suffix;
         p.drawText(QRect(0, y - 8, kLeft - 7, 16), Qt::AlignRight | Qt::AlignVCenter, text);
     }
     p.fillRect(QRect(kLeft, kTop - 2, 1, base - kTop + 2), kGold);

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -90,12 +89,13 @@ CUseJournalDlg::CUseJournalDlg(CPredictApp &app, QObject *owner, QWidget *parent
 
 void CUseJournalDlg::CreateControls()
 {
-    m_summary = new QLabel(this);
+    m_summary = new CColorEdit(this);
     m_summary->setObjectName("1106");
-    m_summary->setGeometry(40, 92, 306, 200);
-    m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_summary->setWordWrap(true);
-    m_summary->setStyleSheet(QStringLiteral("QLabel { color: rgb(220, 220, 220); background: transparent; }"));
+    m_summary->setGeometry(34, 90, 316, 204);
+    m_summary->setReadOnly(true);
+    m_summary->setFrameShape(QFrame::NoFrame);
+    m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summary->SetColors(5, 35, 52, 220, 220, 220); // the panel's ground
     QFont summaryFont(QStringLiteral("宋体"));
     summaryFont.setPixelSize(15);
     m_summary->setFont(summaryFont);
@@ -141,7 +141,7 @@ void CUseJournalDlg::Refresh()
         m_app.services().alert(HistoryStore::kLoadFailed);
     }
     m_stats = ComputeJournalStats(JournalEntries(m_rows));
-    m_summary->setText(SummaryText());
+    m_summary->setPlainText(SummaryText());
     m_verdict->setPlainText(VerdictText());
 
     std::vector<CJournalChart::Bar> trend;

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-
 namespace tanvel {
 
 class CColorEdit;
@@ -67,7 +65,7 @@ private:
     QObject *m_owner = nullptr;
     std::vector<JournalRow> m_rows;
     JournalStats m_stats;
-    QLabel *m_summary = nullptr;
+    CColorEdit *m_summary = nullptr;
     CJournalChart *m_trend = nullptr;
     CJournalChart *m_risk = nullptr;
     CColorEdit *m_verdict = nullptr;
