@@ -101,9 +101,12 @@ bool ParseOutcomeText(const std::string &text, double &change)
     std::string s = Trimmed(text);
     if (!s.empty() && s.back() == '%')
         s = Trimmed(s.substr(0, s.size() - 1));
-    if (!s.empty() && s.front() == '+')
+    if (!s.empty() && s.front() == '+') {
         s.erase(0, 1);
-    if (s.empty() || s.front() == '+' || s.front() == ' ')
+        if (!s.empty() && (s.front() == '-' || s.front() == '+')) // "+-1"
+            return false;
+    }
+    if (s.empty() || s.front() == ' ')
         return false;
     double value = 0;
     const char *end = s.data() + s.size();
