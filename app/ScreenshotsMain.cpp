@@ -187,6 +187,7 @@ int main(int argc, char **argv)
             app.SetOutcome(row.id, static_cast<double>(static_cast<int>((seed >> 16) % 600) - 290) / 100.0);
         }
         app.LoadHistory();
+        app.m_journal.ReadAll(rows);
         COutcomeDlg outcome(app, rows[3], &dlg);
         SaveModal(outcome, "outcome-dialog", [&] { return outcome.exec(); });
         rows[5].has_outcome = false;

@@ -17,7 +17,7 @@ const QColor kText(208, 208, 208);
 const QColor kTextDim(150, 166, 172);
 
 constexpr int kLeft = 46;   // room for the scale
-constexpr int kTop = 26;    // room for the value above the highest bar
+constexpr int kTop = 34;    // room for the legend and the value above the highest bar
 constexpr int kBottom = 48; // band, detail and count under the axis
 
 } // namespace
@@ -85,8 +85,9 @@ void CJournalChart::paintEvent(QPaintEvent *)
             p.drawText(below, Qt::AlignCenter, b.label);
             p.setFont(small);
             p.setPen(kTextDim);
+            const int countLine = b.detail.isEmpty() ? 15 : 30;
             p.drawText(below.translated(0, 15), Qt::AlignCenter, b.detail);
-            p.drawText(below.translated(0, 30), Qt::AlignCenter, QStringLiteral("%1 条").arg(b.count));
+            p.drawText(below.translated(0, countLine), Qt::AlignCenter, QStringLiteral("%1 条").arg(b.count));
             p.setPen(kText);
             if (b.count == 0) {
                 p.drawText(QRect(cx - slot / 2, base - 20, slot, 18), Qt::AlignCenter, QStringLiteral("—"));
@@ -102,8 +103,10 @@ void CJournalChart::paintEvent(QPaintEvent *)
         const int y = yOf(m_reference);
         p.setPen(QPen(QColor(244, 210, 126), 1, Qt::DashLine));
         p.drawLine(kLeft + 1, y, right, y);
+        // Its legend sits in the top corner, clear of the bars.
+        p.drawLine(right - 112, 11, right - 90, 11);
         p.setFont(small);
-        p.drawText(QRect(right - 120, y - 16, 118, 14), Qt::AlignRight | Qt::AlignVCenter, m_reference_text);
+        p.drawText(QRect(right - 86, 3, 86, 16), Qt::AlignLeft | Qt::AlignVCenter, m_reference_text);
     }
 }
 

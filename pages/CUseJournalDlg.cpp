@@ -95,9 +95,9 @@ void CUseJournalDlg::CreateControls()
     m_summary->setReadOnly(true);
     m_summary->setFrameShape(QFrame::NoFrame);
     m_summary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_summary->SetColors(5, 35, 52, 220, 220, 220); // the panel's ground
-    QFont summaryFont(QStringLiteral("宋体"));
-    summaryFont.setPixelSize(15);
+    m_summary->SetColors(29, 63, 81, 220, 220, 220);
+    QFont summaryFont(QStringLiteral("黑体"));
+    summaryFont.setPixelSize(14);
     m_summary->setFont(summaryFont);
 
     m_trend = new CJournalChart(this);
@@ -173,11 +173,11 @@ QString CUseJournalDlg::SummaryText() const
     QString text = QStringLiteral("已保存的预测：%1 条\n有实际结果的：%2 条\n").arg(m_rows.size()).arg(s.count);
     text += s.count > 0 ? QStringLiteral("日期：%1 至 %2\n").arg(Ymd(s.first_ymd), Ymd(s.last_ymd))
                         : QStringLiteral("日期：—\n");
-    text += QStringLiteral("\n方向判断：%1 次（涨势为 50 不作判断：%2 条）\n").arg(s.calls).arg(s.no_calls);
+    text += QStringLiteral("方向判断：%1 次\n（涨势为 50 不作判断：%2 条）\n").arg(s.calls).arg(s.no_calls);
     if (s.calls > 0) {
         text += QStringLiteral("猜对：%1 次，命中率 %2\n").arg(s.hits).arg(Percent(s.hit_share));
         text += QStringLiteral("“一直看涨”的命中率：%1\n").arg(Percent(s.baseline_share));
-        text += QStringLiteral("与掷硬币相比：p = %1（双侧二项检验）").arg(QString::number(s.p_value, 'f', 3));
+        text += QStringLiteral("与掷硬币相比：p = %1\n（双侧二项检验）").arg(QString::number(s.p_value, 'f', 3));
     }
     return text;
 }

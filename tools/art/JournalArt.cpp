@@ -18,6 +18,7 @@ QImage journalPage(QSize size)
     // (26, 332, 330 × 164) and the verdict at (372, 332, 412 × 164) are drawn by the page.
     draw::panel(p, QRect(26, 60, 330, 240));
     draw::text(p, QRect(40, 64, 300, 24), QStringLiteral("总体"), hei(16), kGoldBright, kLeft);
+    draw::slot(p, QRect(34, 90, 316, 204));
     draw::text(p, QRect(372, 62, 412, 24), QStringLiteral("涨势评分分段：当天上涨的比例"), hei(16), kGoldBright,
                kLeft);
     draw::text(p, QRect(26, 306, 330, 24), QStringLiteral("风险评分分段：平均涨跌幅度"), hei(16), kGoldBright,
