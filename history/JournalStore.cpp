@@ -3,6 +3,8 @@
 #include "HistoryStore.h"
 #include "SqlStatement.h"
 
+#include <array>
+
 namespace tanvel {
 
 namespace {
@@ -105,6 +107,46 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
 bool JournalStore::ReadAll(std::vector<JournalRow> &rows)
 {
     return Read(std::string(), 1, rows);
+}
+
+bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
+{
+    entries.clear();
+    if (!HasTable())
+        return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
+    Stmt s = Prepare(Connection(), "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, o.change "
+                                   "FROM data_outcome o JOIN data_history h ON h.id = o.history_id");
+    if (!s)
+        return false;
+    // Ratings by trigrams and line, looked up once each.
+    std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
+    std::array<bool, 9 * 9 * 7> known{};
+    HistoryRecord record;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        sqlite3_stmt *p = s.get();
+        record.obj_date = COleDateTime(sqlite3_column_double(p, 0));
+        record.m_top_gua = sqlite3_column_int(p, 1);
+        record.m_bottom_gua = sqlite3_column_int(p, 2);
+        record.m_change_yao = sqlite3_column_int(p, 3);
+        JournalEntry e;
+        e.ymd = RecordYmd(record);
+        e.change = sqlite3_column_double(p, 4);
+        const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
+                             record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
+        if (inRange) {
+            const auto k = static_cast<std::size_t>((record.m_top_gua * 9 + record.m_bottom_gua) * 7 + record.m_change_yao);
+            if (!known[k]) {
+                ratings[k] = RecordRatings(record);
+                known[k] = true;
+            }
+            e.scores = ratings[k];
+        } else {
+            e.scores = RecordRatings(record);
+        }
+        entries.push_back(e);
+    }
+    return rc == SQLITE_DONE;
 }
 
 bool JournalStore::ReadAt(int position, JournalRow &row)

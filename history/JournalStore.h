@@ -24,6 +24,8 @@ public:
 
     // Every saved prediction, oldest first, with its outcome if any; order is the table position.
     bool ReadAll(std::vector<JournalRow> &rows);
+    // Only the predictions with an outcome, as the statistics need them: without their texts.
+    bool ReadEntries(std::vector<JournalEntry> &entries);
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
 

@@ -136,11 +136,12 @@ void CUseJournalDlg::CreateControls()
 
 void CUseJournalDlg::Refresh()
 {
-    if (!m_app.m_journal.ReadAll(m_rows)) {
-        m_rows.clear();
+    std::vector<JournalEntry> entries;
+    if (!m_app.m_journal.ReadEntries(entries)) {
+        entries.clear();
         m_app.services().alert(HistoryStore::kLoadFailed);
     }
-    m_stats = ComputeJournalStats(JournalEntries(m_rows));
+    m_stats = ComputeJournalStats(entries);
     m_summary->setPlainText(SummaryText());
     m_verdict->setPlainText(VerdictText());
 
@@ -170,7 +171,7 @@ void CUseJournalDlg::Refresh()
 QString CUseJournalDlg::SummaryText() const
 {
     const JournalStats &s = m_stats;
-    QString text = QStringLiteral("已保存的预测：%1 条\n有实际结果的：%2 条\n").arg(m_rows.size()).arg(s.count);
+    QString text = QStringLiteral("已保存的预测：%1 条\n有实际结果的：%2 条\n").arg(m_app.m_history.m_total_count).arg(s.count);
     text += s.count > 0 ? QStringLiteral("日期：%1 至 %2\n").arg(Ymd(s.first_ymd), Ymd(s.last_ymd))
                         : QStringLiteral("日期：—\n");
     text += QStringLiteral("方向判断：%1 次\n（涨势为 50 不作判断：%2 条）\n").arg(s.calls).arg(s.no_calls);

@@ -63,7 +63,6 @@ private:
 
     CPredictApp &m_app;
     QObject *m_owner = nullptr;
-    std::vector<JournalRow> m_rows;
     JournalStats m_stats;
     CColorEdit *m_summary = nullptr;
     CJournalChart *m_trend = nullptr;

@@ -68,6 +68,9 @@ TEST_F(JournalStoreTest, AnOutcomeIsSetChangedAndClearedAndEveryChangeRaisesTheC
     std::vector<JournalRow> rows = All();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_FALSE(rows[1].has_outcome);
+    std::vector<JournalEntry> none;
+    EXPECT_TRUE(journal.ReadEntries(none));
+    EXPECT_TRUE(none.empty());
     EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome'"), 0)
         << "reading makes no table";
 
@@ -82,6 +85,13 @@ TEST_F(JournalStoreTest, AnOutcomeIsSetChangedAndClearedAndEveryChangeRaisesTheC
     EXPECT_EQ(rows[1].record.order, 2);
     EXPECT_EQ(rows[1].record.peihe_way, "股票代码：600036");
     EXPECT_FALSE(rows[0].has_outcome);
+
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].ymd, 20111004);
+    EXPECT_EQ(entries[0].scores, RecordRatings(rows[1].record));
+    EXPECT_DOUBLE_EQ(entries[0].change, -0.8);
 
     JournalRow at;
     ASSERT_TRUE(journal.ReadAt(2, at));
