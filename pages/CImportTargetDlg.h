@@ -20,7 +20,7 @@ class CImportTargetDlg : public QDialog {
 
 public:
     static constexpr const char *kQuestion =
-        "\n这个行情文件是哪一只股票的，还是大盘指数的？\n\n选定之后，文件中的涨跌幅会填入对应预测的结果。";
+        "\n这个行情文件是哪只股票的，还是大盘指数的？\n\n选定后，文件中的涨跌幅会填入相应的预测。";
 
     // targets: "" for the market, else stock codes.
     explicit CImportTargetDlg(const std::vector<std::string> &targets, QWidget *owner = nullptr);
