@@ -202,6 +202,50 @@ TEST_F(JournalFlowTest, LeavingAResultPageForTheStatisticsAsksFirst)
     EXPECT_EQ(dlg.m_page, kStepJournal);
 }
 
+TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne)
+{
+    app.SetTargetDate(COleDateTime(2011, 10, 4));
+    app.SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    ASSERT_TRUE(app.SaveCurrentRecord());
+    JournalRow row = Rows()[0];
+
+    const struct {
+        const char *text;
+        bool written;
+    } cases[] = {{"2000", false}, {"-100.5", false}, {"", false}, {"abc", false}, {"-0.8%", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        COutcomeDlg dlg(app, row);
+        EXPECT_FALSE(dlg.findChild<QAbstractButton *>("1104")->isVisibleTo(&dlg)) << "nothing to clear yet";
+        services.m_questions.clear();
+        int result = 0;
+        QTimer::singleShot(0, &dlg, [&] {
+            dlg.valueEdit()->setText(QString::fromUtf8(c.text));
+            dlg.findChild<QAbstractButton *>("1")->click();
+            if (dlg.isVisible())
+                dlg.findChild<QAbstractButton *>("2")->click(); // still open after a notice: cancel
+        });
+        result = dlg.exec();
+        EXPECT_EQ(result, c.written ? 1 : 2);
+        EXPECT_EQ(Rows()[0].has_outcome, c.written);
+        if (!c.written) {
+            ASSERT_EQ(services.m_questions.size(), 1u);
+            EXPECT_EQ(services.m_questions[0], COutcomeDlg::kBadValue);
+        }
+    }
+    row = Rows()[0];
+    EXPECT_DOUBLE_EQ(row.change, -0.8);
+
+    COutcomeDlg dlg(app, row);
+    EXPECT_EQ(dlg.valueEdit()->text(), QStringLiteral("-0.80"));
+    EXPECT_TRUE(dlg.findChild<QAbstractButton *>("1104")->isVisibleTo(&dlg));
+    const std::size_t copies = services.m_copies.size();
+    QTimer::singleShot(0, &dlg, [&] { dlg.findChild<QAbstractButton *>("1104")->click(); });
+    EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_FALSE(Rows()[0].has_outcome);
+    EXPECT_EQ(services.m_copies.size(), copies + 1);
+}
+
 // A stock's GBK export and the market's CSV; the page's outside choices scripted.
 TEST_F(JournalFlowTest, ImportFillsTheChosenTargetAsksBeforeReplacingTypedValuesAndExportsAll)
 {
