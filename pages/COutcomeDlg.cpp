@@ -56,7 +56,7 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
 
     m_ok = new CPictureButton(this);
     m_ok->setObjectName("1");
-    m_ok->setDefault(true);
+    m_ok->setDefault(true); // Enter in the value box presses it
     m_clear = new CPictureButton(this);
     m_clear->setObjectName("1104");
     m_cancel = new CPictureButton(this);
@@ -74,7 +74,6 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
     connect(m_ok, &QPushButton::clicked, this, &COutcomeDlg::OnOk);
     connect(m_clear, &QPushButton::clicked, this, &COutcomeDlg::OnClear);
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(2); });
-    connect(m_value, &QLineEdit::returnPressed, this, &COutcomeDlg::OnOk);
 }
 
 bool COutcomeDlg::IsFuture(CPredictApp &app, const HistoryRecord &record)

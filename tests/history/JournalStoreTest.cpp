@@ -1,3 +1,4 @@
+#include "HistoryRows.h"
 #include "HistoryStore.h"
 #include "JournalStore.h"
 #include "TempFolder.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,27 @@ TEST_F(JournalStoreTest, AFailedImportWritesNothing)
     plan.fills = {{rows[2].id, 1.5}, {rows[3].id, 2.5}};
     EXPECT_EQ(journal.ApplyImport(plan, false), -1);
     EXPECT_EQ(Query("SELECT count(*) FROM data_outcome"), 1);
+}
+
+TEST(JournalStoreAllRows, EveryPredictionIsReadNotOnlyTheNewest500)
+{
+    TempFolder folder;
+    HistoryStore store([](const std::string &) {});
+    ASSERT_TRUE(store.Open(folder.file("tanvel.mdb")));
+    ASSERT_TRUE(AddHistoryRows(folder.file("tanvel.mdb"), 600));
+    store.LoadHistory();
+    ASSERT_EQ(store.m_loaded_count, 500);
+    JournalStore journal(store);
+    std::vector<JournalRow> rows;
+    ASSERT_TRUE(journal.ReadAll(rows));
+    ASSERT_EQ(rows.size(), 600u);
+    EXPECT_EQ(rows.front().record.zhu_gua, "1");
+    ASSERT_TRUE(journal.SetOutcome(rows.front().id, 1.0));
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    EXPECT_EQ(entries.size(), 1u) << "the oldest row, which the history page does not show";
+    const std::string csv = JournalCsv(rows);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 601);
 }
 
 TEST(JournalStoreOldDatabase, ADatabaseWithoutTheJournalOpensAndStillOpensInAProgramWithoutIt)

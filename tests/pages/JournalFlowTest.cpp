@@ -236,6 +236,19 @@ TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne
     row = Rows()[0];
     EXPECT_DOUBLE_EQ(row.change, -0.8);
 
+    // Enter in the value box presses OK once: one notice for bad text, not two.
+    {
+        COutcomeDlg enter(app, row);
+        services.m_questions.clear();
+        QTimer::singleShot(0, &enter, [&] {
+            enter.valueEdit()->setText(QStringLiteral("abc"));
+            QTest::keyClick(enter.valueEdit(), Qt::Key_Return);
+            enter.reject();
+        });
+        enter.exec();
+        EXPECT_EQ(services.m_questions.size(), 1u);
+    }
+
     COutcomeDlg dlg(app, row);
     EXPECT_EQ(dlg.valueEdit()->text(), QStringLiteral("-0.80"));
     EXPECT_TRUE(dlg.findChild<QAbstractButton *>("1104")->isVisibleTo(&dlg));
