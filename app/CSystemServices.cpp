@@ -44,9 +44,9 @@ bool CSystemServices::isOnline()
     return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
 }
 
-void CSystemServices::alert(const std::string &text)
+void CSystemServices::alert(const std::string &text, const std::string &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("tanvel"), QString::fromStdString(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }

@@ -17,7 +17,8 @@ public:
 
     COleDateTime now() override;
     bool isOnline() override;
-    void alert(const std::string &text) override;
+    using CServices::alert;
+    void alert(const std::string &text, const std::string &caption) override;
     int ask(const std::string &text, bool onlyOk) override;
     void openHelp(const std::string &file) override;
     bool openUrl(const std::string &address) override;

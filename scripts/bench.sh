@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the benchmarks optimised and runs them: the history
-# store benchmark, then start-up, CPU and memory of the real program beside their floors
+# store benchmark, the calendar conversion, then start-up, CPU and memory of the real program beside their floors
 # (bench/README.md). Arguments go to history_bench (e.g. --benchmark_filter=LoadHistory).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +9,7 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANVEL_BENCH=ON 
 cmake --build build-bench
 build-bench/bench/history_bench "$@"
 build-bench/bench/journal_bench
+build-bench/bench/lunar_bench
 if [ -n "${DISPLAY:-}" ]; then
   bash bench/ui_bench.sh build-bench
 else

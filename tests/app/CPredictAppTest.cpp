@@ -73,9 +73,9 @@ TEST_F(CPredictAppTest, OutOfRangeDateIsReportedAndKeepsTheCalendar)
 {
     auto app = Start();
     app->SetTargetDate(COleDateTime(2011, 10, 4));
-    app->SetTargetDate(COleDateTime(2017, 2, 5));
+    app->SetTargetDate(COleDateTime(2101, 1, 1));
     EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"日期超出范围！"}));
-    EXPECT_EQ(app->m_obj_date, COleDateTime(2017, 2, 5));
+    EXPECT_EQ(app->m_obj_date, COleDateTime(2101, 1, 1));
     EXPECT_EQ(app->m_calendar.m_day_name, "初八");
 }
 
