@@ -221,6 +221,8 @@ PriceFileResult ReadPriceText(std::string_view bytes)
         return fail(PriceFileError::TooLarge);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
+    while (!bytes.empty() && bytes.back() == '\x1A') // the end-of-file mark of old DOS programs
+        bytes.remove_suffix(1);
     if (LooksBinary(bytes))
         return fail(PriceFileError::Binary);
     const std::string text = IsUtf8(bytes) ? std::string(bytes) : GbkToUtf8(bytes);

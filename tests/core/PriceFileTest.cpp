@@ -42,7 +42,7 @@ TEST(PriceFile, GbkBrokerExportWithTitleAndFooter)
                              "2011/09/30\t10.50\t10.60\t10.20\t10.29\t1000\r\n"
                              "2011/10/10\t10.29\t10.40\t10.20\t10.29\t1000\r\n"
                              "数据来源:通达信\r\n";
-    const PriceFileResult r = ReadPriceText(Utf8ToGbk(text));
+    const PriceFileResult r = ReadPriceText(Utf8ToGbk(text) + "\x1A"); // and a DOS end-of-file mark
     // 10.50 / 10.00 = +5%; 10.29 / 10.50 = -2%; after the holiday against 09-30's close: 0.
     ExpectDays(r, {{20110928, false, 0}, {20110929, true, 5.0}, {20110930, true, -2.0}, {20111010, true, 0.0}});
     EXPECT_EQ(r.skipped_rows, 1);
