@@ -169,6 +169,27 @@ TEST_F(JournalFlowTest, RecordAnOutcomeSeeItCountedDeleteThePredictionAndTheOutc
     EXPECT_TRUE(services.m_alerts.empty()) << services.m_alerts.front();
 }
 
+TEST_F(JournalFlowTest, OnlyTheHistoryPageSwitchesToTheStatistics)
+{
+    CPages pages(app);
+    CMainDlg dlg(app, pages);
+    dlg.show();
+    const struct {
+        int from, to, step;
+    } cases[] = {
+        {kStepResult, kStepJournal, kStepNone},   // not a transition of the table
+        {kStepMethod, kStepJournal, kStepNone},
+        {kStepHistory, kStepJournal, kStepJournal},
+        {kStepJournal, kStepResult, kStepJournal}, // ignored: the page stays
+        {kStepJournal, kStepNone, kStepNone},
+    };
+    for (const auto &c : cases) {
+        QCoreApplication::postEvent(&dlg, new CSwitchPageEvent(c.from, c.to));
+        QCoreApplication::sendPostedEvents(&dlg);
+        EXPECT_EQ(dlg.m_page, c.step) << c.from << " -> " << c.to;
+    }
+}
+
 TEST_F(JournalFlowTest, AFutureDayGetsANoticeAndNoDialog)
 {
     CPages pages(app);
