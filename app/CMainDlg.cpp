@@ -39,6 +39,7 @@ const LeftButton kLeftButtons[] = {
     {"1003", 262, 138, 137, Qt::black, "打开帮助文档"},
     {"1004", 314, 142, 141, Qt::black, "查看本软件的版本等信息"},
     {"1006", 646, 146, 145, Qt::black, "终止本软件的运行"},
+    {"1009", 366, 224, 223, Qt::black, "对照实际涨跌，查看以往预测的统计结果"},
 };
 
 constexpr const char *kAskCasting = "\r\n\r\n\r\n     是否要中止当前的起卦预测过程？";
@@ -72,7 +73,7 @@ CMainDlg::~CMainDlg() = default;
 void CMainDlg::CreateControls()
 {
     m_pages = new CPageHost(this);
-    CPictureButton **buttons[] = {&m_start, &m_history, &m_profile, &m_help, &m_about, &m_exit};
+    CPictureButton **buttons[] = {&m_start, &m_history, &m_profile, &m_help, &m_about, &m_exit, &m_journal};
     for (std::size_t i = 0; i < std::size(kLeftButtons); ++i) {
         *buttons[i] = new CPictureButton(this);
         (*buttons[i])->setObjectName(kLeftButtons[i].id);
@@ -85,7 +86,7 @@ void CMainDlg::PlaceControls()
 {
     m_pages->setGeometry(190, 110, 810, 590);
     m_pages->hide();
-    CPictureButton *buttons[] = {m_start, m_history, m_profile, m_help, m_about, m_exit};
+    CPictureButton *buttons[] = {m_start, m_history, m_profile, m_help, m_about, m_exit, m_journal};
     for (std::size_t i = 0; i < std::size(kLeftButtons); ++i)
         buttons[i]->setGeometry(3, kLeftButtons[i].y, 158, 51);
     m_date_label->setGeometry(447, 79, 516, 21);
@@ -93,7 +94,7 @@ void CMainDlg::PlaceControls()
 
 void CMainDlg::SkinControls()
 {
-    CPictureButton *buttons[] = {m_start, m_history, m_profile, m_help, m_about, m_exit};
+    CPictureButton *buttons[] = {m_start, m_history, m_profile, m_help, m_about, m_exit, m_journal};
     for (std::size_t i = 0; i < std::size(kLeftButtons); ++i) {
         const LeftButton &b = kLeftButtons[i];
         buttons[i]->SetPictureFaces(b.first, b.second, b.transparent);
@@ -122,6 +123,7 @@ void CMainDlg::ConnectControls()
     connect(m_profile, &QPushButton::clicked, this, &CMainDlg::OnProfile);
     connect(m_help, &QPushButton::clicked, this, &CMainDlg::OnHelp);
     connect(m_about, &QPushButton::clicked, this, &CMainDlg::OnAbout);
+    connect(m_journal, &QPushButton::clicked, this, &CMainDlg::OnJournal);
     connect(m_exit, &QPushButton::clicked, this, [this] {
         if (ExitSteps())
             done(QDialog::Accepted);
@@ -191,6 +193,15 @@ void CMainDlg::OnProfile()
     ShowPage(kStepProfile, false);
 }
 
+void CMainDlg::OnJournal()
+{
+    if (!AskBeforeLeaving())
+        return;
+    m_date_label->setText(QString());
+    m_viewing = false;
+    ShowPage(kStepJournal, false);
+}
+
 void CMainDlg::OnHelp()
 {
     m_app.services().openHelp((std::filesystem::path(m_app.programFolder()) / "help.chm").string());
@@ -220,6 +231,8 @@ void CMainDlg::SwitchPage(int from, int to)
         if (viewing)
             UpdateDateLabel();
     }
+    else if (from == kStepHistory && to == kStepJournal)
+        step = kStepJournal;
     if (step == 0)
         return; // not a transition of the table
     m_viewing = viewing;

@@ -12,6 +12,7 @@
 // setup dialog -> method choice (10) -> time / number / character casting page (11/12/13) ->
 // confirm (14) -> result (15), from which advice and score windows open and the record is saved.
 // The history button leads to 16 and from there to 15 in viewing mode; the profile button to 17.
+// The statistics page (18) opens from its own button and from the history page.
 // A page never creates the next page: it posts a page-switch request (CSwitchPageEvent: its own
 // step, the step wanted) to this window, which accepts only the transitions of its table,
 // destroys the current page and creates the next through the page factory.
@@ -70,6 +71,7 @@ private:
     void OnProfile();
     void OnHelp();
     void OnAbout();
+    void OnJournal();
 
     CPredictApp &m_app;
     CPageFactory &m_factory;
@@ -80,6 +82,7 @@ private:
     CPictureButton *m_help = nullptr;
     CPictureButton *m_about = nullptr;
     CPictureButton *m_exit = nullptr;
+    CPictureButton *m_journal = nullptr;
     CPictureButton *m_date_label = nullptr;
     bool m_closing = false;
 };

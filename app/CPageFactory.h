@@ -14,7 +14,7 @@ class CPageFactory {
 public:
     virtual ~CPageFactory() = default;
 
-    // A new page for the step (10..17), parentless, 810 x 590; it posts its page-switch requests to
+    // A new page for the step (10..18), parentless, 810 x 590; it posts its page-switch requests to
     // owner. viewing is set for the result page opened from the history page.
     virtual QWidget *CreatePage(int step, QObject *owner, bool viewing) = 0;
     // The prediction setup dialog, modal. True on OK, with the chosen target date.

@@ -208,4 +208,34 @@ bool CPredictApp::DeleteRecord(int position)
     return deleted;
 }
 
+bool CPredictApp::SetOutcome(long long id, double change)
+{
+    const bool written = m_journal.SetOutcome(id, change);
+    if (written)
+        Backup();
+    else
+        m_services.alert(HistoryStore::kSaveFailed);
+    return written;
+}
+
+bool CPredictApp::ClearOutcome(long long id)
+{
+    const bool cleared = m_journal.ClearOutcome(id);
+    if (cleared)
+        Backup();
+    else
+        m_services.alert(HistoryStore::kSaveFailed);
+    return cleared;
+}
+
+int CPredictApp::ImportOutcomes(const ImportPlan &plan, bool overwriteTyped)
+{
+    const int written = m_journal.ApplyImport(plan, overwriteTyped);
+    if (written > 0)
+        Backup();
+    else if (written < 0)
+        m_services.alert(HistoryStore::kSaveFailed);
+    return written;
+}
+
 } // namespace tanvel

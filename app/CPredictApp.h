@@ -9,6 +9,7 @@
 #include "DatabaseFiles.h"
 #include "HistoryRecord.h"
 #include "HistoryStore.h"
+#include "JournalStore.h"
 #include "LunarDate.h"
 
 #include <memory>
@@ -92,6 +93,14 @@ public:
     bool DeleteRecord(int position);
 
     HistoryStore m_history;
+
+    // Outcomes of saved predictions. Like a save or delete, every change is backed up at once;
+    // a failed write shows "保存失败!".
+    bool SetOutcome(long long id, double change);
+    bool ClearOutcome(long long id);
+    // Returns the number written, or -1 when nothing was.
+    int ImportOutcomes(const ImportPlan &plan, bool overwriteTyped);
+    JournalStore m_journal{m_history};
 
 private:
     void BringProgramDatabaseAlong();

@@ -23,6 +23,7 @@ enum Step : int {
     kStepResult = 15,
     kStepHistory = 16,
     kStepProfile = 17,
+    kStepJournal = 18, // the statistics page
 };
 
 class CSwitchPageEvent : public QEvent {

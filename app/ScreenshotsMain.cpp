@@ -4,7 +4,9 @@
 #include "CAboutBox.h"
 #include "CAskDlg.h"
 #include "CHelpWindow.h"
+#include "CImportTargetDlg.h"
 #include "CMainDlg.h"
+#include "COutcomeDlg.h"
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
@@ -12,6 +14,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
+#include "JournalImport.h"
 #include "ProgramSetup.h"
 
 #include <QAbstractButton>
@@ -161,6 +164,44 @@ int main(int argc, char **argv)
         dlg.findChild<QAbstractButton *>(button)->click();
         Wait(700);
         Save(dlg, name);
+    }
+
+    // A season of predictions with their outcomes, for the statistics page and the outcome dialog.
+    {
+        COleDateTime day(2011, 6, 1);
+        for (int i = 0; i < 60; ++i) {
+            while (day.GetDayOfWeek() == 1 || day.GetDayOfWeek() == 7)
+                day = COleDateTime(day.m_dt + 1);
+            app.SetTargetDate(day);
+            app.SetCurrentRecord(i % 8 + 1, (i * 3) % 8 + 1, i % 6 + 1, "时间起卦法", i % 3 ? "无" : "股票代码：600036");
+            app.SaveCurrentRecord();
+            day = COleDateTime(day.m_dt + 1);
+        }
+        std::vector<JournalRow> rows;
+        app.m_journal.ReadAll(rows);
+        unsigned seed = 7;
+        for (const JournalRow &row : rows) {
+            if (row.record.obj_date.GetYear() != 2011 || row.record.obj_date.GetMonth() >= 9)
+                continue;
+            seed = seed * 1103515245u + 12345u;
+            app.SetOutcome(row.id, static_cast<double>(static_cast<int>((seed >> 16) % 600) - 290) / 100.0);
+        }
+        app.LoadHistory();
+        app.m_journal.ReadAll(rows);
+        COutcomeDlg outcome(app, rows[3], &dlg);
+        SaveModal(outcome, "outcome-dialog", [&] { return outcome.exec(); });
+        rows[5].has_outcome = false;
+        COutcomeDlg fresh(app, rows[5], &dlg);
+        SaveModal(fresh, "outcome-dialog-new", [&] { return fresh.exec(); });
+        CImportTargetDlg target(PredictionTargets(rows), &dlg);
+        SaveModal(target, "import-target", [&] { return target.Choose(); });
+        dlg.m_page = 0;
+        dlg.findChild<QAbstractButton *>("1009")->click();
+        Wait(300);
+        Save(dlg, "page-18-journal");
+        dlg.findChild<QAbstractButton *>("1002")->click();
+        Wait(300);
+        Save(dlg, "page-16-history-journal");
     }
 
     CAboutBox about(app, &dlg);

@@ -48,6 +48,8 @@ public:
     bool IsWritable() const;
     // The change counter of the open file; -1 when there is none.
     long long Changes() const;
+    // The open connection, for the journal's own table beside data_history.
+    sqlite3 *connection() const { return m_connection; }
 
     // What a start-up weighs before it restores a backup.
     struct FileState {

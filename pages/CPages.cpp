@@ -7,6 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseFinishDlg.h"
 #include "CUseHistoryDlg.h"
+#include "CUseJournalDlg.h"
 #include "CUseNumDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseResultDlg.h"
@@ -34,6 +35,8 @@ QWidget *CPages::CreatePage(int step, QObject *owner, bool viewing)
         return new CUseHistoryDlg(m_app, owner);
     case kStepProfile:
         return new CUsePlayerDlg(m_app, owner);
+    case kStepJournal:
+        return new CUseJournalDlg(m_app, owner);
     default:
         return nullptr;
     }

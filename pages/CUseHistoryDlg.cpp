@@ -1,6 +1,7 @@
 #include "CUseHistoryDlg.h"
 
 #include "BitmapFile.h"
+#include "CHistoryJournalButtons.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
@@ -42,6 +43,7 @@ CUseHistoryDlg::CUseHistoryDlg(CPredictApp &app, QObject *owner, QWidget *parent
     PlaceControls();
     SkinControls();
     ConnectControls();
+    m_journal = new CHistoryJournalButtons(m_app, this, m_owner, [this] { return SelectedPosition(); });
     FillList();
 }
 
@@ -168,12 +170,24 @@ void CUseHistoryDlg::OnSelectionChanged(const QItemSelection &selected, const QI
     m_label->setText(QStringLiteral("选定第%1条记录").arg(m_sel_order));
     m_view->show();
     m_delete->show();
+    m_journal->SetSelected(true);
 }
 
 int CUseHistoryDlg::SelectedSlot() const
 {
     // After a delete the old row number may lie beyond the rows now loaded.
     return m_sel_no >= 1 && m_sel_no <= m_app.m_history.m_loaded_count ? m_sel_no : 0;
+}
+
+int CUseHistoryDlg::SelectedPosition() const
+{
+    if (SelectedSlot() == 0)
+        return 0;
+    // The list starts after the oldest rows that the store did not load.
+    const HistoryStore &store = m_app.m_history;
+    const int skipped =
+        store.m_total_count > HistoryStore::kMaxLoaded ? store.m_total_count - HistoryStore::kMaxLoaded : 0;
+    return m_sel_no + skipped;
 }
 
 void CUseHistoryDlg::OnView()
@@ -194,11 +208,7 @@ void CUseHistoryDlg::OnDelete()
         return;
     if (m_app.services().ask(kAskDelete, false) != 1)
         return;
-    // The list starts after the oldest rows that the store did not load.
-    const HistoryStore &store = m_app.m_history;
-    const int skipped =
-        store.m_total_count > HistoryStore::kMaxLoaded ? store.m_total_count - HistoryStore::kMaxLoaded : 0;
-    m_app.DeleteRecord(m_sel_no + skipped);
+    m_app.DeleteRecord(SelectedPosition());
     m_reset_timer->start();
     FillList();
 }
@@ -208,6 +218,7 @@ void CUseHistoryDlg::OnResetTimer()
     m_label->setText(QString::fromUtf8(kNoSelection));
     m_view->hide();
     m_delete->hide();
+    m_journal->SetSelected(false);
     m_reset_timer->stop();
 }
 

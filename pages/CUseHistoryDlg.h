@@ -12,6 +12,7 @@ class QTreeWidget;
 
 namespace tanvel {
 
+class CHistoryJournalButtons;
 class CPictureButton;
 class CPredictApp;
 
@@ -45,6 +46,8 @@ private:
     void OnSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     // The selected slot, or 0 when the selection no longer names a loaded row.
     int SelectedSlot() const;
+    // The selected record's 1-based table position, 0 when none.
+    int SelectedPosition() const;
     void OnView();
     void OnDelete();
     void OnResetTimer();
@@ -60,6 +63,7 @@ private:
     CPictureButton *m_return = nullptr;
     CPictureButton *m_help = nullptr;
     QTimer *const m_reset_timer = new QTimer(this); // timer 10
+    CHistoryJournalButtons *m_journal = nullptr;
 };
 
 } // namespace tanvel

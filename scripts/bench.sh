@@ -8,6 +8,7 @@ bash scripts/deps.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench
 build-bench/bench/history_bench "$@"
+build-bench/bench/journal_bench
 build-bench/bench/lunar_bench
 if [ -n "${DISPLAY:-}" ]; then
   bash bench/ui_bench.sh build-bench

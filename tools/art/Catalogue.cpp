@@ -2,6 +2,7 @@
 
 #include "CastingArt.h"
 #include "Faces.h"
+#include "JournalArt.h"
 #include "PageArt.h"
 #include "Pieces.h"
 #include "Symbols.h"
@@ -56,6 +57,12 @@ constexpr FaceRow kFaces[] = {
     {200, 202, "决策建议", FaceKind::Medallion, kWhite, 0},
     {195, 194, "?", FaceKind::Hint, kWhite, 0},
     {155, 172, "", FaceKind::Option, kWhite, 0}, // chosen / not chosen
+    {224, 223, "结果统计", FaceKind::Column, kBlack, 0b100},
+    {213, 214, "清除", FaceKind::Small, kWhite, 0},
+    {215, 216, "记录结果", FaceKind::Small, kWhite, 0},
+    {217, 218, "结果统计", FaceKind::Small, kWhite, 0},
+    {219, 220, "导入行情", FaceKind::Small, kWhite, 0},
+    {221, 222, "导出表格", FaceKind::Small, kWhite, 0},
 };
 
 std::function<QImage(QSize)> faceMaker(const FaceRow &row, bool first)
@@ -79,6 +86,7 @@ std::vector<Picture> bitmapFiles()
         {"use_result.bmp", kPage, resultPage},
         {"use_history.bmp", kPage, historyPage},
         {"use_player.bmp", kPage, profilePage},
+        {"use_journal.bmp", kPage, journalPage},
         {"select_date.bmp", {456, 316}, setupDialog},
         {"use_ask.bmp", {408, 270}, askDialog},
         {"use_advice.bmp", {502, 302}, adviceWindow},

@@ -128,8 +128,9 @@ QImage historyPage(QSize size)
     }
     draw::slot(p, QRect(26, 53, 748, 430));
 
-    draw::note(p, QRect(26, 552, 748, 22), QStringLiteral("点击一行选定一条记录，然后点击【查看】或【删除】"),
-               Qt::AlignCenter, 15);
+    // The journal's buttons take the second row under view and delete (y 549).
+    draw::note(p, QRect(26, 486, 748, 22),
+               QStringLiteral("点击一行选定一条记录，然后点击【查看】【删除】或【记录结果】"), Qt::AlignCenter, 15);
     return img;
 }
 

@@ -24,11 +24,11 @@ QImage mainWindow(QSize size)
     p.fillRect(QRect(440, 76, 530, 27), faint(kWindow, 150));
     draw::hline(p, 440, 970, 103, kGoldDim);
 
-    // The left column holds the buttons at x = 3 (y 98 … 365 and 646 … 697).
+    // The left column holds the buttons at x = 3 (y 98 … 417 and 646 … 697).
     p.fillRect(QRect(0, 90, 168, size.height() - 90), faint(kWindow, 110));
     p.fillRect(QRect(168, 90, 1, size.height() - 90), faint(kGold, 140));
-    draw::taiji(p, QPointF(84, 412), 20, 0);
-    draw::verticalText(p, QRect(50, 440, 68, 180), QStringLiteral("梅花易数"), song(24, true), kGoldDim);
+    draw::taiji(p, QPointF(84, 452), 20, 0);
+    draw::verticalText(p, QRect(50, 480, 68, 150), QStringLiteral("梅花易数"), song(24, true), kGoldDim);
 
     // The empty page area (190, 110, 810 × 590) greets a first-time user.
     const QRect pageArea(190, 110, 810, 590);

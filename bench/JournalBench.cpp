@@ -1,0 +1,160 @@
+// The prediction journal: the statistics page's figures over 100,000 predictions with outcomes
+// (reading every row with its outcome, then the statistics), and an import of a ten-year daily
+// file (about 2,500 trading days) into 1,000 predictions (reading and parsing the file's text,
+// reading the predictions, planning, writing the outcomes in one transaction).
+//
+// Goals: statistics under 100 ms; the import under 50 ms.
+
+#include "HistoryStore.h"
+#include "JournalImport.h"
+#include "JournalStats.h"
+#include "JournalStore.h"
+#include "PriceFile.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace tanvel;
+
+namespace {
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tanvel-journal-bench-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    return folder;
+}
+
+// Weekdays from 2011-01-03 on, as OLE dates (2011-01-03 is 40546).
+double TradingDay(int k)
+{
+    return 40546.0 + (k / 5) * 7 + k % 5;
+}
+
+// rows predictions on consecutive trading days, every trigram and line; all about the market, or
+// every second one about a stock.
+void AddPredictions(HistoryStore &store, int rows, bool allMarket)
+{
+    sqlite3 *db = store.connection();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, "
+                       "peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (?, ?, '乾', '初爻动', '乾', '姤', "
+                       "'时间起卦法', ?, ?, ?, ?)",
+                       -1, &ins, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        sqlite3_bind_int(ins, 1, i + 1);
+        sqlite3_bind_double(ins, 2, TradingDay(i % 2500));
+        sqlite3_bind_text(ins, 3, allMarket || i % 2 ? "无" : "股票代码：600036", -1, SQLITE_STATIC);
+        sqlite3_bind_int(ins, 4, i % 8 + 1);
+        sqlite3_bind_int(ins, 5, i / 8 % 8 + 1);
+        sqlite3_bind_int(ins, 6, i % 6 + 1);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    store.LoadHistory();
+}
+
+// A data site's CSV of ten years of trading days, newest first.
+std::string TenYearFile()
+{
+    std::string text = "日期,开盘,最高,最低,收盘,成交量\n";
+    double close = 2800;
+    std::vector<std::string> lines;
+    for (int k = 0; k < 2500; ++k) {
+        const COleDateTime d(TradingDay(k));
+        close *= 1 + ((k * 7919) % 41 - 20) / 1000.0;
+        char line[96];
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.2f,%.2f,%.2f,%.2f,123456789\n", d.GetYear(), d.GetMonth(),
+                      d.GetDay(), close, close, close, close);
+        lines.emplace_back(line);
+    }
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        text += *it;
+    return text;
+}
+
+void BM_Statistics(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    HistoryStore store([](const std::string &) {});
+    const std::string path = Folder() + "/stats-" + std::to_string(rows) + ".mdb";
+    std::filesystem::remove(path);
+    store.Open(path);
+    AddPredictions(store, rows, false);
+    JournalStore journal(store);
+    std::vector<JournalRow> all;
+    journal.ReadAll(all);
+    ImportPlan plan;
+    for (const JournalRow &r : all)
+        plan.fills.emplace_back(r.id, static_cast<double>(r.id % 701 - 350) / 100.0);
+    journal.ApplyImport(plan, true);
+
+    for (auto _ : state) {
+        std::vector<JournalEntry> entries;
+        journal.ReadEntries(entries);
+        const JournalStats stats = ComputeJournalStats(entries);
+        benchmark::DoNotOptimize(stats.p_value);
+        if (stats.count != rows)
+            state.SkipWithError("not every outcome was read");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_Statistics)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Only the figures, from rows already in memory.
+void BM_StatisticsFiguresOnly(benchmark::State &state)
+{
+    std::vector<JournalEntry> entries;
+    for (int i = 0; i < 100000; ++i)
+        entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeJournalStats(entries).p_value);
+}
+BENCHMARK(BM_StatisticsFiguresOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ImportTenYears(benchmark::State &state)
+{
+    HistoryStore store([](const std::string &) {});
+    const std::string path = Folder() + "/import.mdb";
+    std::filesystem::remove(path);
+    store.Open(path);
+    AddPredictions(store, 1000, true);
+    JournalStore journal(store);
+    const std::string file = Folder() + "/ten-years.csv";
+    {
+        FILE *f = std::fopen(file.c_str(), "wb");
+        const std::string text = TenYearFile();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming(); // every round fills empty outcomes
+        sqlite3_exec(store.connection(), "DELETE FROM data_outcome", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        const PriceFileResult prices = ReadPriceFile(file);
+        std::vector<JournalRow> rows;
+        journal.ReadAll(rows);
+        const ImportPlan plan = PlanImport(rows, "", prices.days);
+        written = journal.ApplyImport(plan, true);
+    }
+    if (written <= 0)
+        state.SkipWithError("nothing was imported");
+    state.counters["written"] = written;
+}
+BENCHMARK(BM_ImportTenYears)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

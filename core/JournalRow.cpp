@@ -1,0 +1,120 @@
+#include "JournalRow.h"
+
+#include "CGuaEngine.h"
+#include "TextCatalogue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace tanvel {
+
+namespace {
+
+constexpr std::string_view kStockPrefix = "股票代码：";
+
+// A field quoted when it holds a separator, a quote or a line break; quotes doubled inside.
+std::string CsvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string Trimmed(const std::string &text)
+{
+    const std::size_t a = text.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return {};
+    const std::size_t b = text.find_last_not_of(" \t");
+    return text.substr(a, b - a + 1);
+}
+
+} // namespace
+
+std::array<int, 3> RecordRatings(const HistoryRecord &record)
+{
+    return TextCatalogue::Ratings(CGuaEngine::HexagramNumber(record.m_top_gua, record.m_bottom_gua),
+                                  record.m_change_yao);
+}
+
+std::string PredictionTarget(const HistoryRecord &record)
+{
+    const std::string &way = record.peihe_way;
+    if (way.compare(0, kStockPrefix.size(), kStockPrefix) == 0)
+        return way.substr(kStockPrefix.size());
+    return {};
+}
+
+int RecordYmd(const HistoryRecord &record)
+{
+    const COleDateTime &d = record.obj_date;
+    return d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+}
+
+std::vector<JournalEntry> JournalEntries(const std::vector<JournalRow> &rows)
+{
+    std::vector<JournalEntry> entries;
+    entries.reserve(rows.size());
+    for (const JournalRow &row : rows)
+        if (row.has_outcome)
+            entries.push_back({RecordYmd(row.record), RecordRatings(row.record), row.change});
+    return entries;
+}
+
+std::string JournalCsv(const std::vector<JournalRow> &rows)
+{
+    std::string out = "\xEF\xBB\xBF";
+    out += "序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,涨势,获利,风险,实际涨跌幅(%),结果来源\r\n";
+    for (const JournalRow &row : rows) {
+        const HistoryRecord &r = row.record;
+        const std::array<int, 3> scores = RecordRatings(r);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.obj_date.GetYear(), r.obj_date.GetMonth(),
+                      r.obj_date.GetDay());
+        std::string line = std::to_string(r.order) + ',' + date;
+        for (const std::string *text : {&r.zhu_gua, &r.yao, &r.hu_gua, &r.bian_gua, &r.make_gua_way, &r.peihe_way})
+            line += ',' + CsvField(*text);
+        for (int s : scores)
+            line += ',' + std::to_string(s);
+        if (row.has_outcome) {
+            char change[32];
+            std::snprintf(change, sizeof change, "%.2f", row.change);
+            line += ',' + std::string(change) + (row.by_hand ? ",手工填写" : ",行情文件");
+        } else {
+            line += ",,";
+        }
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+bool ParseOutcomeText(const std::string &text, double &change)
+{
+    std::string s = Trimmed(text);
+    if (!s.empty() && s.back() == '%')
+        s = Trimmed(s.substr(0, s.size() - 1));
+    if (!s.empty() && s.front() == '+') {
+        s.erase(0, 1);
+        if (!s.empty() && (s.front() == '-' || s.front() == '+')) // "+-1"
+            return false;
+    }
+    if (s.empty() || s.front() == ' ')
+        return false;
+    double value = 0;
+    const char *end = s.data() + s.size();
+    const auto [p, ec] = std::from_chars(s.data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc() || p != end || !std::isfinite(value) || value < kMinOutcome || value > kMaxOutcome)
+        return false;
+    change = value;
+    return true;
+}
+
+} // namespace tanvel

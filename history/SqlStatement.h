@@ -1,0 +1,55 @@
+#pragma once
+
+// Small RAII pieces over the SQLite C interface for the journal's SQL: a prepared statement that
+// finalises itself, and a transaction that rolls back unless committed.
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace tanvel::sql {
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+inline Stmt Prepare(sqlite3 *db, const std::string &text)
+{
+    sqlite3_stmt *s = nullptr;
+    if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Stmt(s);
+}
+
+class Transaction {
+public:
+    explicit Transaction(sqlite3 *db) : m_db(db)
+    {
+        m_open = db && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    bool IsOpen() const { return m_open; }
+    bool Commit()
+    {
+        if (!m_open || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        m_open = false;
+        return true;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_open = false;
+};
+
+} // namespace tanvel::sql

@@ -1,0 +1,113 @@
+#include "CJournalChart.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tanvel {
+
+namespace {
+
+const QColor kGround(3, 36, 58);
+const QColor kGold(212, 175, 90);
+const QColor kGoldDim(146, 119, 62);
+const QColor kText(208, 208, 208);
+const QColor kTextDim(150, 166, 172);
+
+constexpr int kLeft = 46;   // room for the scale
+constexpr int kTop = 34;    // room for the legend and the value above the highest bar
+constexpr int kBottom = 48; // band, detail and count under the axis
+
+} // namespace
+
+CJournalChart::CJournalChart(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CJournalChart::SetBars(std::vector<Bar> bars, double scaleMax, const QString &scaleSuffix, double reference,
+                            const QString &referenceText)
+{
+    m_bars = std::move(bars);
+    m_scale_max = scaleMax > 0 ? scaleMax : 1;
+    m_suffix = scaleSuffix;
+    m_reference = reference;
+    m_reference_text = referenceText;
+    update();
+}
+
+void CJournalChart::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kGround);
+    p.setPen(kGoldDim);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    const int base = height() - kBottom;
+    const int plotHeight = base - kTop;
+    const int right = width() - 12;
+    const auto yOf = [&](double v) {
+        return base - static_cast<int>(std::lround(std::clamp(v / m_scale_max, 0.0, 1.0) * plotHeight));
+    };
+
+    QFont small(QStringLiteral("黑体"));
+    small.setPixelSize(12);
+    p.setFont(small);
+    // The scale: four steps, dotted lines across as in the score window.
+    for (int i = 0; i <= 4; ++i) {
+        const double v = m_scale_max * i / 4;
+        const int y = yOf(v);
+        if (i > 0)
+            for (int x = kLeft + 2; x < right; x += 6)
+                p.fillRect(QRect(x, y, 3, 1), QColor(146, 119, 62, 110));
+        p.fillRect(QRect(kLeft - 5, y, 5, 1), kGold);
+        p.setPen(kTextDim);
+        const QString text = QString::number(v, 'f', m_scale_max < 2 ? 2 : m_scale_max < 4 ? 1 : 0) + m_suffix;
+        p.drawText(QRect(0, y - 8, kLeft - 7, 16), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    p.fillRect(QRect(kLeft, kTop - 2, 1, base - kTop + 2), kGold);
+    p.fillRect(QRect(kLeft, base, right - kLeft, 1), kGold);
+
+    const int n = static_cast<int>(m_bars.size());
+    if (n > 0) {
+        const int slot = (right - kLeft) / n;
+        const int barWidth = std::min(42, slot / 2);
+        QFont label(QStringLiteral("黑体"));
+        label.setPixelSize(13);
+        for (int i = 0; i < n; ++i) {
+            const Bar &b = m_bars[static_cast<std::size_t>(i)];
+            const int cx = kLeft + slot * i + slot / 2;
+            const QRect below(cx - slot / 2, base + 2, slot, 15);
+            p.setFont(label);
+            p.setPen(kText);
+            p.drawText(below, Qt::AlignCenter, b.label);
+            p.setFont(small);
+            p.setPen(kTextDim);
+            const int countLine = b.detail.isEmpty() ? 15 : 30;
+            p.drawText(below.translated(0, 15), Qt::AlignCenter, b.detail);
+            p.drawText(below.translated(0, countLine), Qt::AlignCenter, QStringLiteral("%1 条").arg(b.count));
+            p.setPen(kText);
+            if (b.count == 0) {
+                p.drawText(QRect(cx - slot / 2, base - 20, slot, 18), Qt::AlignCenter, QStringLiteral("—"));
+                continue;
+            }
+            const int top = yOf(b.value);
+            p.fillRect(QRect(cx - barWidth / 2, top, barWidth, std::max(1, base - top)), b.colour);
+            p.drawText(QRect(cx - slot / 2, top - 18, slot, 16), Qt::AlignCenter, b.value_text);
+        }
+    }
+
+    if (m_reference >= 0) {
+        const int y = yOf(m_reference);
+        p.setPen(QPen(QColor(244, 210, 126), 1, Qt::DashLine));
+        p.drawLine(kLeft + 1, y, right, y);
+        // Its legend sits in the top corner, clear of the bars.
+        p.drawLine(right - 112, 11, right - 90, 11);
+        p.setFont(small);
+        p.drawText(QRect(right - 86, 3, 86, 16), Qt::AlignLeft | Qt::AlignVCenter, m_reference_text);
+    }
+}
+
+} // namespace tanvel

@@ -1,0 +1,111 @@
+#include "JournalImport.h"
+#include "JournalRow.h"
+
+#include <gtest/gtest.h>
+
+using namespace tanvel;
+
+namespace {
+
+JournalRow Row(long long id, int y, int m, int d, const std::string &combination)
+{
+    JournalRow row;
+    row.id = id;
+    row.record.order = static_cast<int>(id);
+    row.record.obj_date = COleDateTime(y, m, d);
+    row.record.zhu_gua = "乾";
+    row.record.yao = "初爻动";
+    row.record.hu_gua = "乾";
+    row.record.bian_gua = "姤";
+    row.record.make_gua_way = "时间起卦法";
+    row.record.peihe_way = combination;
+    row.record.m_top_gua = 1;
+    row.record.m_bottom_gua = 1;
+    row.record.m_change_yao = 1;
+    return row;
+}
+
+TEST(JournalRow, RatingsAndTargetOfASavedRow)
+{
+    const JournalRow row = Row(1, 2011, 10, 4, "股票代码：600036");
+    EXPECT_EQ(RecordRatings(row.record), (std::array<int, 3>{75, 70, 40})); // 乾, line 1
+    EXPECT_EQ(PredictionTarget(row.record), "600036");
+    EXPECT_EQ(PredictionTarget(Row(2, 2011, 10, 4, "股市行情").record), "");
+    EXPECT_EQ(PredictionTarget(Row(3, 2011, 10, 4, "无").record), "");
+    EXPECT_EQ(RecordYmd(row.record), 20111004);
+}
+
+TEST(JournalRow, OutcomeText)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"+1.25", true, 1.25}, {"-0.8", true, -0.8},   {"1.25%", true, 1.25}, {" 2 ", true, 2},
+        {"0", true, 0},        {"-100", true, -100},   {"1000", true, 1000},  {"+ 1", false, 0},
+        {"", false, 0},        {"abc", false, 0},      {"1e3", false, 0},     {"1,5", false, 0},
+        {"-100.01", false, 0}, {"1000.5", false, 0},   {"nan", false, 0},     {"inf", false, 0},
+        {"++1", false, 0},     {"+-1", false, 0},      {"%", false, 0},       {"1.2.3", false, 0},
+    };
+    for (const auto &c : cases) {
+        double value = 99;
+        EXPECT_EQ(ParseOutcomeText(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(JournalRow, CsvHasABomAHeaderAndOneQuotedLinePerPrediction)
+{
+    std::vector<JournalRow> rows = {Row(1, 2011, 10, 4, "股票代码：600036"), Row(2, 2011, 9, 8, "无")};
+    rows[0].has_outcome = true;
+    rows[0].change = 1.25;
+    rows[0].by_hand = true;
+    rows[1].record.make_gua_way = "测字起卦法：\"天\",地"; // a quote and a comma inside a field
+    const std::string csv = JournalCsv(rows);
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    const std::string expected =
+        "\xEF\xBB\xBF序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,涨势,获利,风险,实际涨跌幅(%),结果来源\r\n"
+        "1,2011-10-04,乾,初爻动,乾,姤,时间起卦法,股票代码：600036,75,70,40,1.25,手工填写\r\n"
+        "2,2011-09-08,乾,初爻动,乾,姤,\"测字起卦法：\"\"天\"\",地\",无,75,70,40,,\r\n";
+    EXPECT_EQ(csv, expected);
+}
+
+TEST(JournalImport, FillsTheTargetsDatesAndSetsTypedValuesApart)
+{
+    std::vector<JournalRow> rows = {
+        Row(1, 2011, 9, 28, "无"),               // the file's first day: no previous close
+        Row(2, 2011, 9, 29, "股市行情"),          // filled
+        Row(3, 2011, 9, 30, "无"),               // typed, differs: set apart
+        Row(4, 2011, 10, 3, "无"),               // a holiday, not in the file
+        Row(5, 2011, 9, 29, "股票代码：600036"), // another target
+        Row(6, 2011, 10, 10, "无"),              // imported before: replaced
+        Row(7, 2011, 10, 11, "无"),              // typed, the same value: left alone
+    };
+    rows[2].has_outcome = rows[2].by_hand = true;
+    rows[2].change = 9;
+    rows[5].has_outcome = true;
+    rows[5].change = 9;
+    rows[6].has_outcome = rows[6].by_hand = true;
+    rows[6].change = 1.001;
+    const std::vector<PriceDay> days = {{20110928, 10, false, 0},
+                                        {20110929, 10.5, true, 5},
+                                        {20110930, 10.29, true, -2},
+                                        {20111010, 10.29, true, 0},
+                                        {20111011, 10.4, true, 1.0}};
+    const ImportPlan plan = PlanImport(rows, "", days);
+    EXPECT_EQ(plan.fills, (std::vector<std::pair<long long, double>>{{2, 5}, {6, 0}}));
+    EXPECT_EQ(plan.typed, (std::vector<std::pair<long long, double>>{{3, -2}}));
+    EXPECT_EQ(plan.unchanged, 1);
+    EXPECT_EQ(plan.missing, 2);
+
+    const ImportPlan stock = PlanImport(rows, "600036", days);
+    EXPECT_EQ(stock.fills, (std::vector<std::pair<long long, double>>{{5, 5}}));
+    EXPECT_EQ(stock.missing, 0);
+
+    EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036"}));
+}
+
+} // namespace
