@@ -1,4 +1,5 @@
 #include "CUseHistoryDlg.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "CPictureButton.h"
@@ -56,6 +57,7 @@ void CUseHistoryDlg::CreateControls()
         *buttons[i] = new CPictureButton(this);
         (*buttons[i])->setObjectName(kButtons[i].id);
     }
+    CPageHost::SetDefaultButton(this, m_return);
 
     // The columns' titles are kept although the list shows no header.
     const std::vector<ListColumn> columns = ParseColumns(kHistoryColumns);
@@ -199,15 +201,24 @@ void CUseHistoryDlg::OnDelete()
     const int skipped =
         store.m_total_count > HistoryStore::kMaxLoaded ? store.m_total_count - HistoryStore::kMaxLoaded : 0;
     m_app.DeleteRecord(m_sel_no + skipped);
+    // The old row number now names the next record: nothing acts on it until the user picks again.
+    ClearSelection();
     m_reset_timer->start();
     FillList();
 }
 
-void CUseHistoryDlg::OnResetTimer()
+void CUseHistoryDlg::ClearSelection()
 {
+    m_sel_no = 0;
+    m_sel_order = 0;
     m_label->setText(QString::fromUtf8(kNoSelection));
     m_view->hide();
     m_delete->hide();
+}
+
+void CUseHistoryDlg::OnResetTimer()
+{
+    ClearSelection();
     m_reset_timer->stop();
 }
 

@@ -1,4 +1,5 @@
 #include "CUsePlayerDlg.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "BitmapResource.h"
@@ -67,6 +68,7 @@ void CUsePlayerDlg::CreateControls()
         *buttons[i] = new CPictureButton(this);
         (*buttons[i])->setObjectName(kButtons[i].id);
     }
+    CPageHost::SetDefaultButton(this, m_return);
     m_chart_box = new CColorEdit(this);
     m_chart_box->setObjectName("1105");
     m_reading_box = new CColorEdit(this);
@@ -174,9 +176,22 @@ void CUsePlayerDlg::OnImport()
     const QString chosen = m_choose_file ? m_choose_file() : QString();
     if (chosen.isEmpty())
         return;
+    // Checked before anything is opened: opening a pipe alone would wait for a writer.
+    const std::string source = QFile::encodeName(chosen).toStdString();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(source, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        m_app.services().alert(kNotAFile);
+        return;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(source, ec);
+    if (ec || size > kMaxImportBytes) {
+        m_app.services().alert(ec ? kImportFailed : kTooLarge);
+        return;
+    }
     // The page always shows "exp.kx": the chosen file replaces it whole, or not at all.
     const std::string target = (std::filesystem::path(m_app.dataFolder()) / kProfileName).string();
-    if (!m_app.services().copyFile(QFile::encodeName(chosen).toStdString(), target)) {
+    if (!m_app.services().copyFile(source, target)) {
         m_app.services().alert(kImportFailed);
         return;
     }

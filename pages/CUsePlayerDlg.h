@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace tanvel {
@@ -30,6 +31,10 @@ public:
         "\r\n\r\n    收到档案文件后，点击【导入文件】按钮选择该文件，本页即显示其中的八字排盘、"
         "八字简批和财运走势。";
     static constexpr const char *kImportFailed = "文件导入失败！";
+    // A profile is a few kilobytes; a pipe, a folder or a huge file would block the window.
+    static constexpr std::uintmax_t kMaxImportBytes = 1024 * 1024;
+    static constexpr const char *kNotAFile = "所选的不是一个普通文件，无法导入。\n\n请选择扩展名为 .kx 的用户资料文件。";
+    static constexpr const char *kTooLarge = "所选的文件超过1MB，不是用户资料文件，没有导入。";
 
     CUsePlayerDlg(CPredictApp &app, QObject *owner, QWidget *parent = nullptr);
 

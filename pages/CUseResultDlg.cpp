@@ -1,4 +1,5 @@
 #include "CUseResultDlg.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "CBitmapEdit.h"
@@ -87,6 +88,7 @@ void CUseResultDlg::CreateControls()
         m_texts[k]->setText(QString::fromUtf8(kTextCaptions[k]));
     }
     m_finish = button(1015);
+    CPageHost::SetDefaultButton(this, m_finish);
     for (std::size_t i = 0; i < m_labels.size(); ++i)
         m_labels[i] = button(kLabelIds[i]);
 

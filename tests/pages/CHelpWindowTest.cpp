@@ -385,11 +385,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"CutShort", [](const QString &dir) {
                         return writeFile(dir + QStringLiteral("/short.chm"), startOfProgramBook(4096));
                     }},
+        BadFileCase{"CutInHalf", [](const QString &dir) {
+                        return writeFile(dir + QStringLiteral("/half.chm"),
+                                         startOfProgramBook(QFileInfo(programBook("help.chm")).size() / 2));
+                    }},
         BadFileCase{"Folder", [](const QString &dir) { return dir; }}),
     [](const testing::TestParamInfo<BadFileCase> &info) { return std::string(info.param.name); });
 
 // Damaged copies of the real book, cut short at many lengths or with one byte changed at many
-// places: each either opens at a page (perhaps garbled) or shows the message; none may crash.
+// places: a short copy shows the message, a changed one opens at a page (perhaps garbled) or shows
+// the message; none may crash.
 TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
 {
     QFile source(programBook("help.chm"));
@@ -408,6 +413,8 @@ TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
         writeFile(path, bytes);
         CHelpWindow window(path);
         QTextBrowser *browser = browserOf(window);
+        // A book cut short never opens at a garbled page.
+        EXPECT_FALSE(window.isBookOpen() && bytes.size() < book.size()) << what;
         if (window.isBookOpen()) {
             EXPECT_EQ(window.currentTopic(), window.defaultTopic()) << what;
             window.showTopic(topic("/basics.htm"));
