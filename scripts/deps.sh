@@ -3,13 +3,14 @@
 # Usage: scripts/deps.sh [build|test|bench|package]
 set -euo pipefail
 
-# Build: compiler, Qt 6, SQLCipher and OpenSSL, the CHM compiler and reader, the two Chinese fonts.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev libssl-dev fp-utils libchm-dev
+# Build: compiler, Qt 6 with its Chinese translations, SQLCipher and OpenSSL, the CHM compiler and
+# reader, the two Chinese fonts.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev fp-utils libchm-dev
   fonts-arphic-uming fonts-wqy-zenhei)
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
 case "${1:-build}" in
-  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool tzdata clang libclang-rt-14-dev) ;;
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox tzdata clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev xdotool) ;;
   package) packages+=(dpkg-dev file) ;;
 esac
