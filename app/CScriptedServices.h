@@ -17,6 +17,7 @@ public:
     COleDateTime now() override { return m_now; }
     bool isOnline() override { return m_online; }
     void alert(const std::string &text) override { m_alerts.push_back(text); }
+    void warn(const std::string &text) override { m_warnings.push_back(text); }
     int ask(const std::string &text, bool onlyOk) override
     {
         m_questions.push_back(text);
@@ -45,6 +46,7 @@ public:
     std::deque<int> m_answers; // answers to questions with Cancel; 1 (OK) when empty
 
     std::vector<std::string> m_alerts;
+    std::vector<std::string> m_warnings;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_help;
     std::vector<std::string> m_urls;

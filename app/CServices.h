@@ -19,6 +19,8 @@ public:
     virtual bool isOnline() = 0;
     // The system message box with OK.
     virtual void alert(const std::string &text) = 0;
+    // The same box with the exclamation icon, for a failure the user asked to know about.
+    virtual void warn(const std::string &text) { alert(text); }
     // The program's own question (OK and Cancel) or notice (OK only): 1 for OK, 2 for Cancel.
     virtual int ask(const std::string &text, bool onlyOk) = 0;
     virtual void openHelp(const std::string &file) = 0;

@@ -44,11 +44,25 @@ bool CSystemServices::isOnline()
     return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
 }
 
-void CSystemServices::alert(const std::string &text)
+namespace {
+
+void ShowSystemBox(QMessageBox::Icon icon, const std::string &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("tanvel"), QString::fromStdString(text), QMessageBox::Ok,
+    QMessageBox box(icon, QStringLiteral("tanvel"), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+} // namespace
+
+void CSystemServices::alert(const std::string &text)
+{
+    ShowSystemBox(QMessageBox::NoIcon, text);
+}
+
+void CSystemServices::warn(const std::string &text)
+{
+    ShowSystemBox(QMessageBox::Warning, text);
 }
 
 int CSystemServices::ask(const std::string &text, bool onlyOk)

@@ -18,6 +18,7 @@ public:
     COleDateTime now() override;
     bool isOnline() override;
     void alert(const std::string &text) override;
+    void warn(const std::string &text) override;
     int ask(const std::string &text, bool onlyOk) override;
     void openHelp(const std::string &file) override;
     bool openUrl(const std::string &address) override;

@@ -13,6 +13,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 #include "ProgramSetup.h"
+#include "QtChinese.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     InstallProgramFonts();
+    InstallQtChinese();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(g_out);
 

@@ -10,6 +10,7 @@
 #include "DatabaseKey.h"
 #include "HistoryStore.h"
 #include "ProgramSetup.h"
+#include "QtChinese.h"
 
 #include "CHelpWindow.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("tanvel");
 
     InstallProgramFonts();
+    InstallQtChinese();
 
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));
