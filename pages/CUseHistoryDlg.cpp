@@ -1,4 +1,5 @@
 #include "CUseHistoryDlg.h"
+#include "ScrollBarStyle.h"
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
@@ -120,6 +121,7 @@ void CUseHistoryDlg::SkinControls()
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     m_list->setPalette(pal);
+    UseProgramScrollBars(m_list);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8; padding: 2px 0px; }"
         "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));

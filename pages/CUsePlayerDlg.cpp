@@ -1,4 +1,5 @@
 #include "CUsePlayerDlg.h"
+#include "ScrollBarStyle.h"
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include <filesystem>
 
@@ -115,13 +115,7 @@ void CUsePlayerDlg::SkinControls()
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->SetColors(3, 36, 58, 210, 210, 210);
-        // A light system scroll bar would glare beside the dark text.
-        box->verticalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { background: rgb(3, 36, 58); width: 12px; margin: 0px; }"
-            "QScrollBar::handle:vertical { background: rgb(84, 110, 124); min-height: 24px; border-radius: 4px;"
-            " margin: 2px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        UseProgramScrollBars(box);
     }
 
     // Year and month boxes: one centred line, scrolled sideways when the text is longer.

@@ -1,4 +1,5 @@
 #include "CUseResultDlg.h"
+#include "ScrollBarStyle.h"
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
@@ -99,6 +100,7 @@ void CUseResultDlg::CreateControls()
         b->setFrameShape(QFrame::NoFrame);
         b->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         b->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        UseProgramScrollBars(b);
         b->document()->setDocumentMargin(6); // keeps the text off the bitmap's frame
         return b;
     };
