@@ -12,7 +12,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -132,7 +134,21 @@ void CUsePlayerDlg::SkinControls()
         box->document()->setDocumentMargin(1);
         box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
         box->SetColors(1, 34, 56, 210, 210, 210);
+        box->installEventFilter(this);
     }
+}
+
+bool CUsePlayerDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The one-line boxes take no line break: Enter there goes on to the page, as in any one-line box.
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QCoreApplication::sendEvent(this, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CUsePlayerDlg::ConnectControls()

@@ -46,6 +46,7 @@ public:
     std::array<QPoint, ProfileFile::kPoints> m_points{}; // the chart's points, where values are known
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -130,7 +130,7 @@ TEST_F(EnterKeyTest, EachPagePressesItsOwnDefaultButton)
         {2, nullptr, "1000"},
         {3, nullptr, "1016"},
         {0, "1085", "1015"},
-        {-1, nullptr, "1015"},
+        {-1, "1108", "1015"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.button) + " in " + (c.control ? c.control : "the page"));
