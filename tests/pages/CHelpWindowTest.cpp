@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -434,6 +435,15 @@ TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
     }
 }
 
+// Help windows have no owner: a test closes the ones it opened.
+void closeHelpWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<CHelpWindow *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ShowHelp, OpensOneWindowPerBookAndRaisesItWhenAskedAgain)
 {
     QWidget owner;
@@ -465,6 +475,26 @@ TEST(ShowHelp, OpensOneWindowPerBookAndRaisesItWhenAskedAgain)
     const QList<CHelpWindow *> reopened = visibleHelpWindows(help);
     ASSERT_EQ(reopened.size(), 1);
     EXPECT_EQ(reopened.first()->currentTopic(), topic("/index.htm"));
+    closeHelpWindows();
+}
+
+// The window belongs to no one: it stays when the window that asked for it (a dialog) goes.
+TEST(ShowHelp, TheWindowOutlivesTheWindowThatAskedForIt)
+{
+    const QString yuce = QFileInfo(programBook("yuce_help.chm")).absoluteFilePath();
+    auto asker = std::make_unique<QWidget>();
+    asker->show();
+    ShowHelp(yuce, asker.get());
+    const QList<CHelpWindow *> shown = visibleHelpWindows(yuce);
+    ASSERT_EQ(shown.size(), 1);
+    QPointer<CHelpWindow> window = shown.first();
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    asker.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    closeHelpWindows();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(ShowHelp, MissingBookOpensAWindowWithTheMessage)
@@ -478,6 +508,7 @@ TEST(ShowHelp, MissingBookOpensAWindowWithTheMessage)
     const QList<CHelpWindow *> windows = visibleHelpWindows(path);
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(browserOf(*windows.first())->toPlainText().contains(QStringLiteral("无法打开帮助文件")));
+    closeHelpWindows();
 }
 
 } // namespace

@@ -39,10 +39,11 @@ public:
     std::function<void()> m_on_help;
 };
 
-CHelpWindow *OpenHelpWindow()
+CHelpWindow *OpenHelpWindow(const std::string &book)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *help = qobject_cast<CHelpWindow *>(w); help && help->isVisible())
+        if (auto *help = qobject_cast<CHelpWindow *>(w);
+            help && help->isVisible() && help->chmPath() == QString::fromStdString(book))
             return help;
     return nullptr;
 }
@@ -60,6 +61,9 @@ bool ClickLastTopic(CHelpWindow *help)
         item = topics->topLevelItem(0);
     const QUrl target = item->data(0, Qt::UserRole).toUrl().adjusted(QUrl::RemoveFragment);
     const QPoint at = topics->viewport()->mapTo(help, topics->visualItemRect(item).center());
+    // A button that an earlier test left held (its window closed under the press) is let go first.
+    for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton})
+        QTest::mouseRelease(help->windowHandle(), held, Qt::NoModifier, QPoint(1, 1));
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     return help->currentTopic() == target;
 }
@@ -83,7 +87,7 @@ TEST(HelpFromSetup, TheBookTakesClicksDuringAndAfterTheSetupDialog)
     bool usableInSetup = false;
     bool setupWasUp = false;
     services.m_on_help = [&] {
-        help = OpenHelpWindow();
+        help = OpenHelpWindow(folder.file("yuce_help.chm"));
         setupWasUp = qobject_cast<CSelectDateDlg *>(QApplication::activeModalWidget()) != nullptr;
         usableInSetup = help && ClickLastTopic(help);
     };
