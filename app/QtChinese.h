@@ -7,7 +7,8 @@ class QTranslator;
 
 namespace tanvel {
 
-// Loads Qt's Chinese translations from Qt's translation folder into the running application.
+// Makes Chinese (China) the default locale and loads Qt's Chinese translations from Qt's
+// translation folder into the running application.
 // Returns the installed translator (owned by the application), or nullptr when the translations
 // are not installed; Qt then keeps its English texts.
 QTranslator *InstallQtChinese();

@@ -11,6 +11,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
+#include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
@@ -18,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -179,6 +182,17 @@ int main(int argc, char **argv)
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();
     Save(help, "help");
+
+    // The system's own boxes as the profile import and the services show them, in Qt's Chinese.
+    QFileDialog files(&dlg, QString(), QString::fromStdString(folder));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    CUsePlayerDlg::PrepareImportDialog(files);
+    SaveModal(files, "file-dialog", [&] { return files.exec(); });
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("tanvel"),
+                        QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                                       "with the given filename extension."),
+                        QMessageBox::Ok, &dlg);
+    SaveModal(warning, "message-box", [&] { return warning.exec(); });
 
     fs::remove_all(folder);
     return 0;

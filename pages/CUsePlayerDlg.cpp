@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSplitter>
 
 #include <filesystem>
 
@@ -176,9 +177,27 @@ void CUsePlayerDlg::LoadProfile()
     update();
 }
 
+void CUsePlayerDlg::PrepareImportDialog(QFileDialog &dialog)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromUtf8(kFileFilter));
+    // Qt's own dialog (where the desktop offers none): names only, since its detail columns keep
+    // the desktop's language and formats, and room enough that names are not cut short.
+    dialog.setViewMode(QFileDialog::List);
+    dialog.resize(720, 440);
+    // Its list of places is as narrow as a single icon at first: wide enough for "计算机".
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({150, 570});
+}
+
 QString CUsePlayerDlg::ChooseFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kFileFilter));
+    QFileDialog dialog(this);
+    PrepareImportDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void CUsePlayerDlg::OnImport()

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+class QFileDialog;
+
 namespace tanvel {
 
 class CColorEdit;
@@ -37,6 +39,9 @@ public:
     static constexpr const char *kTooLarge = "所选的文件超过1MB，不是用户资料文件，没有导入。";
 
     CUsePlayerDlg(CPredictApp &app, QObject *owner, QWidget *parent = nullptr);
+
+    // Sets up the import's open-file dialog: one existing profile file, chosen by its name.
+    static void PrepareImportDialog(QFileDialog &dialog);
 
     // Asks the user for the file to import; an empty name when cancelled. Opens the file picker
     // unless a test answers instead.

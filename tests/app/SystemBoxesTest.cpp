@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -23,6 +25,7 @@ class SystemBoxesTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        locale = QLocale();
         translator = InstallQtChinese();
         ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed (qt6-translations-l10n)";
     }
@@ -30,6 +33,7 @@ protected:
     {
         QCoreApplication::removeTranslator(translator);
         delete translator;
+        QLocale::setDefault(locale);
     }
 
     // Shows the box through the services and reads it while it is up.
@@ -56,6 +60,7 @@ protected:
     }
 
     QTranslator *translator = nullptr;
+    QLocale locale;
 };
 
 TEST_F(SystemBoxesTest, AlertAndWarningSpeakChineseAndOnlyTheWarningHasTheExclamation)
@@ -82,6 +87,8 @@ TEST_F(SystemBoxesTest, TheFileDialogSpeaksChinese)
         texts << b->text();
     EXPECT_TRUE(texts.contains("打开(&O)") || texts.contains("打开")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("取消") || texts.contains("取消(&C)")) << texts.join('|').toStdString();
+    // Its list gives dates in Chinese too.
+    EXPECT_EQ(QLocale().toString(QDate(2011, 10, 4), QStringLiteral("MMMM")), "十月");
 }
 
 } // namespace
