@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n li
 # Run: a virtual display and a fixed clock for machines without either.
 packages+=(xvfb xauth faketime)
 case "${1:-build}" in
-  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox tzdata clang libclang-rt-14-dev) ;;
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev xdotool) ;;
   package) packages+=(dpkg-dev file) ;;
 esac
