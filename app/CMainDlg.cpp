@@ -162,6 +162,7 @@ void CMainDlg::ShowPage(int step, bool viewing)
 
 void CMainDlg::OnStart()
 {
+    m_app.OpenDatabase(); // the setup dialog reads the saved predictions: a press before the store opened waits
     if (!AskBeforeLeaving())
         return;
     COleDateTime date;
@@ -175,6 +176,7 @@ void CMainDlg::OnStart()
 
 void CMainDlg::OnHistory()
 {
+    m_app.OpenDatabase(); // as for the start button
     if (!AskBeforeLeaving())
         return;
     m_date_label->setText(QString());

@@ -16,6 +16,12 @@ CPredictApp::CPredictApp(CServices &services, std::string programFolder, std::st
 {
 }
 
+CPredictApp::CPredictApp(CServices &services, std::string programFolder, const DataLocations &data)
+    : CPredictApp(services, std::move(programFolder), data.backupPath, data.dataFolder)
+{
+    m_old_backup_path = data.oldBackupPath;
+}
+
 std::string CPredictApp::DatabasePath(const std::string &dataFolder)
 {
     return (std::filesystem::path(dataFolder) / kDatabaseName).string();
@@ -28,12 +34,77 @@ std::string CPredictApp::databasePath() const
 
 void CPredictApp::OpenDatabase()
 {
-    // A missing backup is no error; a damaged one is left alone, and the next backup replaces it.
-    if (HistoryStore::IsUsableFile(m_backup_path))
-        m_services.copyFile(m_backup_path, databasePath());
-    if (!m_history.Open(databasePath()))
+    if (m_database_opened)
+        return;
+    m_database_opened = true;
+    const std::string database = databasePath();
+    // Copies that a kill stopped before their rename; this run's lock keeps any other run of this
+    // data folder from copying now.
+    for (const std::string &target : {database, m_backup_path, m_old_backup_path})
+        if (!target.empty())
+            RemoveLeftoverCopies(target);
+    BringProgramDatabaseAlong();
+    const bool restoredOld = RestoreNewerBackup();
+
+    if (!m_history.Open(database)) {
         m_services.alert(kConnectFailed);
+        m_history.LoadHistory();
+        return;
+    }
     m_history.LoadHistory();
+    if (!m_history.IsWritable())
+        Tell(kReadOnly, database);
+    if (m_backup_path.empty()) {
+        Tell(kNoBackup);
+        return;
+    }
+    const HistoryStore::FileState backup = HistoryStore::Inspect(m_backup_path, false);
+    const bool inStep = backup.usable && backup.counted && backup.changes == m_history.Changes();
+    // The old backup has a successor now; left in place, another copy of the program could take it.
+    std::error_code ec;
+    if ((inStep || Backup()) && restoredOld)
+        std::filesystem::remove(m_old_backup_path, ec);
+}
+
+void CPredictApp::BringProgramDatabaseAlong()
+{
+    if (m_data_folder == m_program_folder)
+        return;
+    // First use of a data folder of its own: the history the user had beside the program comes along,
+    // unless a backup of this folder's own database holds it already.
+    std::error_code ec;
+    const std::string program = DatabasePath(m_program_folder);
+    if (std::filesystem::exists(databasePath(), ec) || (!m_backup_path.empty() && std::filesystem::exists(m_backup_path, ec)) ||
+        !HistoryStore::IsUsableFile(program))
+        return;
+    m_services.copyFile(program, databasePath());
+}
+
+bool CPredictApp::RestoreNewerBackup()
+{
+    std::error_code ec;
+    std::string from = m_backup_path;
+    const bool old = (from.empty() || !std::filesystem::exists(from, ec)) && !m_old_backup_path.empty() &&
+                     std::filesystem::exists(m_old_backup_path, ec);
+    if (old)
+        from = m_old_backup_path;
+    if (from.empty() || !std::filesystem::exists(from, ec))
+        return false;
+
+    const std::string database = databasePath();
+    const HistoryStore::FileState now = std::filesystem::exists(database, ec)
+                                            ? HistoryStore::Inspect(database, true)
+                                            : HistoryStore::FileState{};
+    const HistoryStore::FileState backup = HistoryStore::Inspect(from, false);
+    // The old backup carries no mark of the copy of the program it came from: it is restored only
+    // into a database that has nothing to lose.
+    const bool restore = old ? backup.usable && backup.rows > 0 && (!now.usable || HistoryStore::IsUntouched(now))
+                             : HistoryStore::BackupIsNewer(now, backup);
+    if (!restore)
+        return false;
+    // A journal left beside the replaced file would be played back into the restored one.
+    RemoveJournal(database);
+    return m_services.copyFile(from, database) && old;
 }
 
 void CPredictApp::CloseDatabase()
@@ -45,9 +116,25 @@ void CPredictApp::CloseDatabase()
         Backup();
 }
 
-void CPredictApp::Backup()
+bool CPredictApp::Backup()
 {
-    m_services.copyFile(databasePath(), m_backup_path);
+    if (m_backup_path.empty())
+        return false;
+    if (m_services.copyFile(databasePath(), m_backup_path))
+        return true;
+    if (!m_told_backup_failed) {
+        m_told_backup_failed = true;
+        Tell(kBackupFailed, std::filesystem::path(m_backup_path).parent_path().string());
+    }
+    return false;
+}
+
+void CPredictApp::Tell(const char *text, const std::string &path)
+{
+    std::string notice = text;
+    if (const auto at = notice.find("%1"); at != std::string::npos)
+        notice.replace(at, 2, path);
+    m_services.ask(notice, true);
 }
 
 void CPredictApp::SetTargetDate(const COleDateTime &date)

@@ -6,6 +6,7 @@
 
 #include "CGuaEngine.h"
 #include "CServices.h"
+#include "DatabaseFiles.h"
 #include "HistoryRecord.h"
 #include "HistoryStore.h"
 #include "LunarDate.h"
@@ -33,6 +34,14 @@ public:
     static constexpr const char *kConnectFailed = "连接数据库失败!";
     static constexpr const char *kFileMissing = "文件不存在！";
     static constexpr std::size_t kMaxTextFile = 50000;
+    // Notices of the program's own message dialog about the database's files; "%1" is a path.
+    static constexpr const char *kBackupFailed = "\r\n  数据库的备份无法写入这个文件夹：\r\n  %1\r\n\r\n"
+                                                 "  已保存的预测结果仍在数据库中，不受影响。\r\n"
+                                                 "  请检查该文件夹能否写入、磁盘是否已满。";
+    static constexpr const char *kNoBackup = "\r\n\r\n  找不到您的主目录（没有设置 HOME），\r\n"
+                                             "  本次运行不备份数据库。";
+    static constexpr const char *kReadOnly = "\r\n  数据库文件无法写入：\r\n  %1\r\n\r\n"
+                                             "  可以查看以往的预测，但不能保存\r\n  新的预测结果，也不能删除记录。";
 
     // programFolder: where the program's own files live (help, character files, first copies of
     // the user's files); backupPath: the database's backup copy outside the data folder;
@@ -40,6 +49,9 @@ public:
     // program's folder when empty.
     CPredictApp(CServices &services, std::string programFolder, std::string backupPath,
                 std::string dataFolder = {});
+    // As the program starts: the folders that ChooseDataLocations picked, with the backup of
+    // earlier versions.
+    CPredictApp(CServices &services, std::string programFolder, const DataLocations &data);
 
     CServices &services() { return m_services; }
     const std::string &programFolder() const { return m_program_folder; }
@@ -49,11 +61,14 @@ public:
     static std::string DatabasePath(const std::string &dataFolder);
     const std::string &backupPath() const { return m_backup_path; }
 
-    // Start-up: restore the database from the backup (a missing backup is no error, a backup that
-    // is not a usable database is not restored), open it
-    // ("连接数据库失败!" when it cannot be opened; the program runs on), load the saved predictions.
+    // Start-up, once per run (later calls do nothing): removes what killed copies left, brings the
+    // program folder's database along to a data folder of its own, restores the backup only when
+    // it is newer than the database (or the database is missing or unusable), opens the database
+    // ("连接数据库失败!" when it cannot be opened; the program runs on), loads the saved
+    // predictions, says when the file cannot be written, and backs the database up when the backup
+    // is not in step with it.
     void OpenDatabase();
-    // Exit: close the database, then copy it to the backup. A failed copy is ignored.
+    // Exit: close the database, then copy it to the backup.
     void CloseDatabase();
 
     // A new target date: stored, then converted; "日期超出范围！" when the calendar cannot.
@@ -69,8 +84,9 @@ public:
     // "文件不存在！" and text unchanged when it cannot be opened; returns whether it was read.
     bool ReadTextFile(const std::string &name, std::string &text);
 
-    // The saved predictions. A successful save or delete is backed up at once, so a crash before
-    // the next clean exit never loses it.
+    // The saved predictions. A successful save or delete is backed up at once. A backup that cannot
+    // be written takes nothing from the change (the row is in the database, and a start never
+    // restores an older backup over it); the user is told once per run where it failed.
     bool SaveCurrentRecord();
     void LoadHistory() { m_history.LoadHistory(); }
     bool DeleteRecord(int position);
@@ -78,12 +94,21 @@ public:
     HistoryStore m_history;
 
 private:
-    void Backup();
+    void BringProgramDatabaseAlong();
+    // Restores the backup over the database when it is the newer; returns whether the old
+    // backup of earlier versions was restored.
+    bool RestoreNewerBackup();
+    // Copies the database to the backup; a failure is told once per run.
+    bool Backup();
+    void Tell(const char *text, const std::string &path = {});
 
     CServices &m_services;
     std::string m_program_folder;
     std::string m_backup_path;
+    std::string m_old_backup_path;
     std::string m_data_folder;
+    bool m_database_opened = false;
+    bool m_told_backup_failed = false;
 };
 
 } // namespace tanvel

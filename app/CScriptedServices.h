@@ -16,7 +16,12 @@ class CScriptedServices : public CServices {
 public:
     COleDateTime now() override { return m_now; }
     bool isOnline() override { return m_online; }
-    void alert(const std::string &text) override { m_alerts.push_back(text); }
+    using CServices::alert;
+    void alert(const std::string &text, const std::string &caption) override
+    {
+        m_alerts.push_back(text);
+        m_alert_captions.push_back(caption);
+    }
     void warn(const std::string &text) override { m_warnings.push_back(text); }
     int ask(const std::string &text, bool onlyOk) override
     {
@@ -46,6 +51,7 @@ public:
     std::deque<int> m_answers; // answers to questions with Cancel; 1 (OK) when empty
 
     std::vector<std::string> m_alerts;
+    std::vector<std::string> m_alert_captions; // one for each alert
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_help;

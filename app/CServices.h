@@ -17,8 +17,10 @@ public:
     // Local date and time to the second.
     virtual COleDateTime now() = 0;
     virtual bool isOnline() = 0;
-    // The system message box with OK.
-    virtual void alert(const std::string &text) = 0;
+    // The system message box with OK, under the program's name or the given caption.
+    void alert(const std::string &text) { alert(text, kAlertCaption); }
+    virtual void alert(const std::string &text, const std::string &caption) = 0;
+    static constexpr const char *kAlertCaption = "tanvel";
     // The same box with the exclamation icon, for a failure the user asked to know about.
     virtual void warn(const std::string &text) { alert(text); }
     // The program's own question (OK and Cancel) or notice (OK only): 1 for OK, 2 for Cancel.

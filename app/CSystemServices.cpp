@@ -46,23 +46,23 @@ bool CSystemServices::isOnline()
 
 namespace {
 
-void ShowSystemBox(QMessageBox::Icon icon, const std::string &text)
+void ShowSystemBox(QMessageBox::Icon icon, const std::string &text, const std::string &caption)
 {
-    QMessageBox box(icon, QStringLiteral("tanvel"), QString::fromStdString(text), QMessageBox::Ok,
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
 } // namespace
 
-void CSystemServices::alert(const std::string &text)
+void CSystemServices::alert(const std::string &text, const std::string &caption)
 {
-    ShowSystemBox(QMessageBox::NoIcon, text);
+    ShowSystemBox(QMessageBox::NoIcon, text, caption);
 }
 
 void CSystemServices::warn(const std::string &text)
 {
-    ShowSystemBox(QMessageBox::Warning, text);
+    ShowSystemBox(QMessageBox::Warning, text, kAlertCaption);
 }
 
 int CSystemServices::ask(const std::string &text, bool onlyOk)

@@ -17,7 +17,8 @@ public:
 
     COleDateTime now() override;
     bool isOnline() override;
-    void alert(const std::string &text) override;
+    using CServices::alert;
+    void alert(const std::string &text, const std::string &caption) override;
     void warn(const std::string &text) override;
     int ask(const std::string &text, bool onlyOk) override;
     void openHelp(const std::string &file) override;

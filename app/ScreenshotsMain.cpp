@@ -178,6 +178,11 @@ int main(int argc, char **argv)
     notice.m_only_ok = true;
     notice.m_text = QStringLiteral("\r\n    预测结果已经保存。\r\n\r\n    您可以在【以往预测】中查看保存过的预测结果。");
     SaveModal(notice, "ask-notice", [&] { return notice.exec(); });
+    CAskDlg backupFailed(&dlg);
+    backupFailed.m_only_ok = true;
+    backupFailed.m_text = QString::fromUtf8(CPredictApp::kBackupFailed)
+                              .replace("%1", QStringLiteral("/home/zhang/.local/share/tanvel/backup"));
+    SaveModal(backupFailed, "ask-backup-failed", [&] { return backupFailed.exec(); });
 
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();

@@ -1,5 +1,6 @@
-// tanvel: start-up. Restores and opens the history database, shows the main window modally, and
-// leaves through the main window's exit steps (which close the database and write the backup).
+// tanvel: start-up. Shows the main window modally and, once it is on the screen, restores (where
+// the backup is the newer) and opens the history database; leaves through the main window's exit
+// steps (which close the database and write the backup).
 
 #include "CInstanceLock.h"
 #include "CMainDlg.h"
@@ -7,8 +8,6 @@
 #include "CPredictApp.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
-#include "DatabaseKey.h"
-#include "HistoryStore.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 
@@ -18,21 +17,15 @@
 #include <QDir>
 
 #include <filesystem>
-#include <thread>
 
 using namespace tanvel;
 
 int main(int argc, char **argv)
 {
-    // The program's folder as Qt names it (the file /proc/self/exe points to), known before Qt
-    // starts so that the database key can be derived while it does.
+    // The program's folder as Qt names it (the file /proc/self/exe points to).
     std::error_code ec;
     const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
     const DataLocations data = ChooseDataLocations(folder);
-    const std::jthread keys([&data] {
-        KeyForFile(data.backupPath, HistoryStore::kKey);
-        KeyForFile(CPredictApp::DatabasePath(data.dataFolder), HistoryStore::kKey);
-    });
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
@@ -53,11 +46,10 @@ int main(int argc, char **argv)
         services.ask(CInstanceLock::kAlreadyRunning, true);
         return 1;
     }
-    CPredictApp app(services, folder, data.backupPath, data.dataFolder);
-    app.OpenDatabase();
-
+    CPredictApp app(services, folder, data);
     CPages pages(app);
     CMainDlg dlg(app, pages);
+    OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
     dlg.exec();
 
     // Help windows still open close with the program.

@@ -138,12 +138,21 @@ tanvel_to_method_page() {
   fi
 }
 
-# One start of each, not counted, so that both read their files from the page cache. tanvel's creates
-# its database; copied to the backup it makes the later starts usual ones, which check and restore it.
+# One start of each, not counted, so that both read their files from the page cache. tanvel's makes
+# its database once its window shows, and a backup of it: the later starts are usual ones, with a
+# database and a backup in step to check.
 startup_once '^tanvel floor dialog$' "$floor_dialog" >/dev/null
-startup_once "^${title}\$" "$tanvel" >/dev/null
-mkdir -p "$XDG_DATA_HOME/tanvel"
-cp "$(find "$work/bin" "$XDG_DATA_HOME" -name tanvel.mdb | head -n1)" "$XDG_DATA_HOME/tanvel/tanvel.bak"
+"$tanvel" >/dev/null 2>"$work/stderr" &
+pids+=("$!")
+wait_window "^${title}\$" "$!" >/dev/null
+backups="$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak"
+for _ in $(seq 600); do
+  compgen -G "$backups" >/dev/null && break
+  sleep 0.05
+done
+compgen -G "$backups" >/dev/null || { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
+stop "${pids[-1]}"
+wait_gone "^${title}\$"
 
 echo "start-up to the window shown, median of $repeats (ms):"
 floor_times=() tanvel_times=()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The target date in the traditional reckoning: lunar month and day (with leap months) and the
-// stem-branch names of the year, the solar month and the day. Works from 2011-02-04 00:00 to
-// 2017-02-04 00:00 from built-in almanac tables; nothing is computed astronomically.
+// stem-branch names of the year, the solar month and the day, by the official rules in Beijing
+// time. Works from 1901-01-01 to the end of 2100 from a table computed at build time (LunarTable.h);
+// nothing astronomical is computed at run time.
 
 #include "COleDateTime.h"
 
@@ -19,8 +20,8 @@ public:
     // nothing and returns false; the caller then shows "日期超出范围！".
     bool SetSolarDate(const COleDateTime &date);
 
-    static const COleDateTime &FirstDate(); // 2011-02-04 00:00
-    static const COleDateTime &LastDate();  // 2017-02-04 00:00
+    static const COleDateTime &FirstDate(); // 1901-01-01 00:00
+    static const COleDateTime &LastDate();  // 2100-12-31 23:59:59
     static constexpr const char *kOutOfRangeText = "日期超出范围！";
 
     // Names: stem 0..9, branch 0..11, sixty-cycle 0..59, month 1..12, day 1..30; empty otherwise.

@@ -2,7 +2,7 @@
 
 // The rules a new prediction's target date must meet, in the order the setup dialog applies them:
 // not before today; a warning from six days ahead on; a warning for each saved prediction of that
-// day; nothing after the last year this version knows.
+// day; nothing after the last year the calendar covers.
 
 #include "COleDateTime.h"
 #include "HistoryRecord.h"
@@ -14,7 +14,7 @@ namespace tanvel {
 
 struct TargetDateCheck {
     static constexpr std::int64_t kMaxDaysAhead = 5;
-    static constexpr int kLastYear = 2016;
+    static constexpr int kLastYear = 2100; // the last year LunarDate converts
 
     std::int64_t m_days_ahead = 0; // the chosen day minus today, in whole days
     int m_saved_same_day = 0;      // saved predictions whose target is the chosen day

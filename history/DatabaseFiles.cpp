@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <openssl/evp.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,39 +14,63 @@ namespace tanvel {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path DataHome()
+std::string DataHome()
 {
-    fs::path base;
     const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        base = fs::path(home && home[0] ? home : "/tmp") / ".local" / "share";
-    }
-    return base / "tanvel";
+    if (xdg && xdg[0] == '/')
+        return (fs::path(xdg) / "tanvel").string();
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return (fs::path(home) / ".local" / "share" / "tanvel").string();
+    return {};
 }
 
-} // namespace
-
-std::string DefaultBackupPath()
+std::string BackupPathFor(const std::string &dataFolder, const std::string &backupFolder)
 {
-    return (DataHome() / "tanvel.bak").string();
+    std::error_code ec;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(dataFolder, ec), ec);
+    if (ec)
+        absolute = dataFolder;
+    const std::string text = absolute.string();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "tanvel-";
+    for (unsigned int i = 0; i < 8 && i < size; ++i) {
+        name += kHex[digest[i] >> 4];
+        name += kHex[digest[i] & 15];
+    }
+    return (fs::path(backupFolder) / (name + ".bak")).string();
 }
 
 DataLocations ChooseDataLocations(const std::string &programFolder)
 {
-    if (::access(programFolder.c_str(), W_OK) == 0)
-        return {programFolder, DefaultBackupPath()};
-    const fs::path data = DataHome();
+    const std::string home = DataHome();
+    DataLocations where;
+    const bool beside = ::access(programFolder.c_str(), W_OK) == 0 || home.empty();
     std::error_code ec;
-    fs::create_directories(data, ec);
-    return {data.string(), (data / "backup" / "tanvel.bak").string()};
+    if (beside) {
+        where.dataFolder = programFolder;
+    } else {
+        fs::create_directories(home, ec);
+        where.dataFolder = home;
+    }
+    if (!home.empty()) {
+        const fs::path backups = fs::path(home) / "backup";
+        where.backupPath = BackupPathFor(where.dataFolder, backups.string());
+        where.oldBackupPath = beside ? (fs::path(home) / "tanvel.bak").string() : (backups / "tanvel.bak").string();
+    }
+    return where;
 }
 
 namespace {
+
+// ".<name>." and six characters: the temporary files of copies to target.
+std::string TempPrefix(const fs::path &target)
+{
+    return "." + target.filename().string() + ".";
+}
 
 class Fd {
 public:
@@ -113,7 +139,7 @@ bool AtomicCopyFile(const std::string &from, const std::string &to)
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp = (folder / (TempPrefix(target) + "XXXXXX")).string();
     Fd out(::mkstemp(temp.data()));
     if (out.get() < 0)
         return false;
@@ -128,6 +154,28 @@ bool AtomicCopyFile(const std::string &from, const std::string &to)
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return true;
+}
+
+void RemoveLeftoverCopies(const std::string &to)
+{
+    const fs::path target(to);
+    const std::string prefix = TempPrefix(target);
+    constexpr std::size_t kRandomPart = 6; // mkstemp's XXXXXX
+    std::error_code ec;
+    for (fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kRandomPart && name.starts_with(prefix) &&
+            it->is_regular_file(ec) && !it->is_symlink(ec))
+            fs::remove(it->path(), ec);
+    }
+}
+
+void RemoveJournal(const std::string &database)
+{
+    std::error_code ec;
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(database + suffix, ec);
 }
 
 } // namespace tanvel

@@ -1,30 +1,46 @@
 #pragma once
 
-// Files of the history database: where the backup lives, and the copy that never leaves a
-// half-written file behind.
+// Files of the history database: where the user's files and the backup live, and the copy that
+// never leaves a half-written file behind.
 
 #include <string>
 
 namespace tanvel {
 
-// $XDG_DATA_HOME/tanvel/tanvel.bak, or ~/.local/share/tanvel/tanvel.bak when the variable is unset
-// or not absolute.
-std::string DefaultBackupPath();
+// $XDG_DATA_HOME/tanvel, or ~/.local/share/tanvel when the variable is unset or not absolute.
+// Empty when neither is set: no folder shared with other users (such as /tmp) takes its place.
+std::string DataHome();
 
 // Where a user's own files (database, "cur_user.txt", "exp.kx") and the database's backup live.
 struct DataLocations {
     std::string dataFolder;
+    // The backup of the database in dataFolder, named after that folder, so that two copies of the
+    // program never share one. Empty when there is no data home: no backup then.
     std::string backupPath;
+    // The one backup that earlier versions kept for every copy; empty without a data home.
+    std::string oldBackupPath;
 };
 
-// Beside the program when its folder is writable, with the backup at DefaultBackupPath(); otherwise
-// (installed for all users) in $XDG_DATA_HOME/tanvel, with the backup in a folder of its own there,
-// so the backup never shares a folder with the database it backs up.
+// Beside the program when its folder is writable; otherwise (installed for all users) in the data
+// home, where the program's own database is brought along on first use. The backups live in the
+// data home's folder "backup", never beside the database they back up.
 DataLocations ChooseDataLocations(const std::string &programFolder);
 
-// Copies `from` to `to` through a temporary file in the target folder, flushed to disk and then
-// renamed over the target, creating the target folder if needed. Either the whole new file is at
-// `to` afterwards, or `to` is as it was. Returns false on any failure (a missing source included).
+// The backup of the database in dataFolder, in backupFolder: "tanvel-" and the first 16 hex
+// digits of the SHA-256 of the folder's absolute path, ".bak".
+std::string BackupPathFor(const std::string &dataFolder, const std::string &backupFolder);
+
+// Copies `from` to `to` through a temporary file ".<name>.XXXXXX" in the target folder, flushed
+// to disk and then renamed over the target, creating the target folder if needed. Either the whole
+// new file is at `to` afterwards, or `to` is as it was. Returns false on any failure (a missing
+// source included).
 bool AtomicCopyFile(const std::string &from, const std::string &to);
+
+// Removes the temporary files that copies to `to` killed before their rename left behind.
+void RemoveLeftoverCopies(const std::string &to);
+
+// Removes the rollback journal (and any write-ahead log) beside a database file, before another
+// file takes its place: played back into that file, it would mix two databases.
+void RemoveJournal(const std::string &database);
 
 } // namespace tanvel

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <memory>
 
+#include <unistd.h>
+
 namespace tanvel {
 
 namespace {
 
-constexpr const char *kSchema = R"sql(
+// The table with its hidden key, and what the store keeps beside it: the row count, the key ranges
+// a delete renumbered, and the change counter that tells a newer file from an older one.
+constexpr const char *kTable = R"sql(
 CREATE TABLE data_history (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     "order" INTEGER NOT NULL,
@@ -26,13 +30,44 @@ CREATE TABLE data_history (
     m_bottom_gua INTEGER NOT NULL,
     m_change_yao INTEGER NOT NULL
 );
+)sql";
+
+constexpr const char *kCount = R"sql(
 CREATE TABLE data_history_count (n INTEGER NOT NULL);
-INSERT INTO data_history_count VALUES (0);
+INSERT INTO data_history_count SELECT count(*) FROM data_history;
 CREATE TRIGGER data_history_added AFTER INSERT ON data_history
 BEGIN UPDATE data_history_count SET n = n + 1; END;
 CREATE TRIGGER data_history_removed AFTER DELETE ON data_history
 BEGIN UPDATE data_history_count SET n = n - 1; END;
-CREATE TABLE data_history_renumbered (lo INTEGER NOT NULL, hi INTEGER NOT NULL);
+)sql";
+
+constexpr const char *kRenumbered = "CREATE TABLE data_history_renumbered (lo INTEGER NOT NULL, hi INTEGER NOT NULL);";
+
+// Raised inside the transaction of every change to the rows, so that of two copies of one database
+// the one with the higher number holds the later changes. Other tables whose changes count run the
+// same statement.
+constexpr const char *kChanges = R"sql(
+CREATE TABLE history_changes (n INTEGER NOT NULL);
+INSERT INTO history_changes VALUES (0);
+CREATE TRIGGER history_changed_by_insert AFTER INSERT ON data_history
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER history_changed_by_delete AFTER DELETE ON data_history
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER history_changed_by_update AFTER UPDATE ON data_history
+BEGIN UPDATE history_changes SET n = n + 1; END;
+)sql";
+
+// A table with only the eleven columns (made elsewhere, or by an early version) gets the hidden key
+// that keeps the insertion order: rebuilt in that order, empty values made harmless.
+constexpr const char *kMoveAside = "ALTER TABLE data_history RENAME TO data_history_made_elsewhere;";
+constexpr const char *kMoveBack = R"sql(
+INSERT INTO data_history ("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way,
+                          m_top_gua, m_bottom_gua, m_change_yao)
+SELECT ifnull("order", 0), ifnull(obj_date, 0), ifnull(zhu_gua, ''), ifnull(yao, ''), ifnull(hu_gua, ''),
+       ifnull(bian_gua, ''), ifnull(make_gua_way, ''), ifnull(peihe_way, ''), ifnull(m_top_gua, 0),
+       ifnull(m_bottom_gua, 0), ifnull(m_change_yao, 0)
+FROM data_history_made_elsewhere ORDER BY rowid;
+DROP TABLE data_history_made_elsewhere;
 )sql";
 
 constexpr const char *kColumns =
@@ -132,7 +167,9 @@ bool HistoryStore::Open(const std::string &path)
     }
     const bool empty = sqlite3_column_int(tables.get(), 0) == 0;
     tables.reset();
-    if (empty && !CreateTables()) {
+    // A new file that cannot get its table is no database to work with; a file that cannot take
+    // what is missing (read-only) is still read as far as it goes.
+    if (!AddMissingTables() && empty) {
         Close();
         return false;
     }
@@ -140,24 +177,91 @@ bool HistoryStore::Open(const std::string &path)
     return true;
 }
 
-bool HistoryStore::IsUsableFile(const std::string &path)
+HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool recover)
 {
+    FileState state;
     const std::string key = KeyForFile(path, kKey);
     sqlite3 *db = nullptr;
-    bool usable = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                  sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
-    if (usable) {
-        Stmt s = Prepare(db, "SELECT count(*) FROM data_history");
-        usable = s && sqlite3_step(s.get()) == SQLITE_ROW;
+    // Opened for writing, a database rolls back a transaction that a crash left in its journal
+    // before it is read; a backup is only ever read.
+    const int flags = recover ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+        sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK) {
+        int rows = 0;
+        state.usable = ReadCount(db, rows);
+        state.rows = rows;
+        state.counted = state.usable && ReadChanges(db, state.changes);
     }
     sqlite3_close_v2(db);
-    return usable;
+    return state;
 }
 
-bool HistoryStore::CreateTables()
+bool HistoryStore::IsUsableFile(const std::string &path)
 {
+    return Inspect(path, false).usable;
+}
+
+bool HistoryStore::BackupIsNewer(const FileState &database, const FileState &backup)
+{
+    if (!backup.usable)
+        return false;
+    if (!database.usable)
+        return true;
+    if (database.counted && backup.counted)
+        return backup.changes > database.changes;
+    // Without a counter on one side, only a database that never held a row gives way.
+    return IsUntouched(database) && backup.rows > 0;
+}
+
+bool HistoryStore::IsUntouched(const FileState &database)
+{
+    return database.rows == 0 && (!database.counted || database.changes == 0);
+}
+
+bool HistoryStore::AddMissingTables()
+{
+    bool table = false, count = false, renumbered = false, changes = false, keyed = false;
+    {
+        Stmt s = Prepare(m_connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        if (!s)
+            return false;
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            const std::string name = Text(s.get(), 0);
+            table |= name == "data_history";
+            count |= name == "data_history_count";
+            renumbered |= name == "data_history_renumbered";
+            changes |= name == "history_changes";
+        }
+    }
+    if (table) {
+        Stmt s = Prepare(m_connection, "PRAGMA table_info(data_history)");
+        while (s && sqlite3_step(s.get()) == SQLITE_ROW)
+            keyed |= Text(s.get(), 1) == "id";
+    }
+    if (table && keyed && count && renumbered && changes)
+        return true; // nothing to write, so a read-only file opens as well
     Transaction t(m_connection);
-    return t.IsOpen() && Exec(kSchema) && t.Commit();
+    const bool withKey = !table ? Exec(kTable) : keyed || (Exec(kMoveAside) && Exec(kTable) && Exec(kMoveBack));
+    return t.IsOpen() && withKey && (count || Exec(kCount)) && (renumbered || Exec(kRenumbered)) &&
+           (changes || Exec(kChanges)) && t.Commit();
+}
+
+bool HistoryStore::IsWritable() const
+{
+    if (!m_connection || sqlite3_db_readonly(m_connection, "main") != 0)
+        return false;
+    // The journal is made beside the file.
+    const char *file = sqlite3_db_filename(m_connection, "main");
+    const std::string path = file ? file : "";
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+long long HistoryStore::Changes() const
+{
+    long long n = -1;
+    return m_connection && ReadChanges(m_connection, n) ? n : -1;
 }
 
 void HistoryStore::Close()
@@ -191,20 +295,29 @@ bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
     return ok;
 }
 
-bool HistoryStore::ReadCount(int &count)
+bool HistoryStore::ReadCount(sqlite3 *db, int &count)
 {
-    Stmt s = Prepare(m_connection, "SELECT n FROM data_history_count");
+    Stmt s = Prepare(db, "SELECT n FROM data_history_count");
     if (!s) // a table made elsewhere, without the counter
-        s = Prepare(m_connection, "SELECT count(*) FROM data_history");
+        s = Prepare(db, "SELECT count(*) FROM data_history");
     if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
         return false;
     count = sqlite3_column_int(s.get(), 0);
     return true;
 }
 
+bool HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
+{
+    Stmt s = Prepare(db, "SELECT n FROM history_changes");
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+        return false;
+    changes = sqlite3_column_int64(s.get(), 0);
+    return true;
+}
+
 void HistoryStore::LoadHistory()
 {
-    if (!ReadCount(m_total_count)) {
+    if (!ReadCount(m_connection, m_total_count)) {
         m_alert(kLoadFailed);
         return;
     }

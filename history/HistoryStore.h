@@ -7,7 +7,9 @@
 // that order. Every change runs in one transaction, so a failure leaves the table as it was. A
 // second table keeps the row count up to date through triggers, so loading the newest rows does not
 // read the older ones; a third notes the key ranges whose orders a delete renumbered, so a delete
-// does not rewrite every later row at once: the orders are applied when the database is closed.
+// does not rewrite every later row at once: the orders are applied when the database is closed. A
+// fourth, history_changes, counts every change to the rows, raised by triggers in the change's own
+// transaction: of two copies of one database, the one with the higher count is the newer.
 
 #include "HistoryRecord.h"
 
@@ -36,15 +38,37 @@ public:
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
 
-    // Opens (creating when new) the database file with the program's key. False when the file is
-    // not a database with that key or cannot be opened; the caller reports it.
+    // Opens (creating when new) the database file with the program's key, and adds to a file made
+    // elsewhere or by an earlier version what the store needs (the hidden key, the counters). False
+    // when the file is not a database with that key or cannot be opened; the caller reports it.
     bool Open(const std::string &path);
     void Close();
     bool IsOpen() const { return m_connection != nullptr; }
+    // Whether a change can be written: the file and its folder (where the journal goes) take writes.
+    bool IsWritable() const;
+    // The change counter of the open file; -1 when there is none.
+    long long Changes() const;
 
+    // What a start-up weighs before it restores a backup.
+    struct FileState {
+        bool usable = false;  // opens with the program's key and holds the history table
+        bool counted = false; // has the change counter
+        long long changes = 0;
+        long long rows = 0;
+    };
+    // Reads the state of a file without creating or changing it. With recover, a transaction that a
+    // crash left unfinished is rolled back first, as any open for writing would do; a backup is
+    // read without it.
+    static FileState Inspect(const std::string &path, bool recover);
     // Whether the file opens with the program's key and holds the history table: a backup that
     // does not is never restored over the working database.
     static bool IsUsableFile(const std::string &path);
+    // Whether the backup is to replace the database: when the database is missing or unusable, or
+    // the backup has seen more changes. A file without the counter gives way only when it never
+    // held a row.
+    static bool BackupIsNewer(const FileState &database, const FileState &backup);
+    // A database that never held a row: nothing in it can be lost.
+    static bool IsUntouched(const FileState &database);
 
     // Appends the record as a new row, then reloads. Shows "保存失败!" and returns false when the
     // row was not written.
@@ -63,8 +87,9 @@ public:
 
 private:
     bool Exec(const char *sql);
-    bool CreateTables();
-    bool ReadCount(int &count);
+    bool AddMissingTables();
+    static bool ReadCount(sqlite3 *db, int &count);
+    static bool ReadChanges(sqlite3 *db, long long &changes);
     bool DeleteAndRenumber(int position);
     bool ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges);
     bool ApplyRenumbering();

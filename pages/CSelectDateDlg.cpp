@@ -42,7 +42,7 @@ constexpr const char *kPastDate =
 constexpr const char *kFarAhead = "\r\n   拟测日期距离今天太长，可能会影响准确性。\r\n\r\n   您真的想继续吗？";
 constexpr const char *kAlreadyPredicted =
     "\r\n\r\n    这一天已经做过预测了，请避免重复预测。\r\n\r\n    您真的想对当天再预测一次吗？";
-constexpr const char *kOldVersion = "此软件版本已经过旧，欲预测2017年，请下载升级版本。";
+constexpr const char *kOldVersionCaption = "请下载新版本";
 constexpr const char *kFileError = "文件错误！";
 constexpr const char *kHelpFile = "yuce_help.chm";
 
@@ -227,7 +227,8 @@ bool CSelectDateDlg::MeetsDateRules()
             return false;
     }
     if (check.IsBeyondVersion()) {
-        services.alert(kOldVersion);
+        services.alert("此软件版本已经过旧，欲预测" + std::to_string(check.m_year) + "年，请下载升级版本。",
+                       kOldVersionCaption);
         return false;
     }
     return true;

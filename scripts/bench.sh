@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the benchmarks optimised and runs them: the history
-# store benchmark, then start-up, CPU and memory of the real program beside their floors
+# store benchmark, the calendar conversion, then start-up, CPU and memory of the real program beside their floors
 # (bench/README.md). Arguments go to history_bench (e.g. --benchmark_filter=LoadHistory).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +8,7 @@ bash scripts/deps.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANVEL_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench
 build-bench/bench/history_bench "$@"
+build-bench/bench/lunar_bench
 if [ -n "${DISPLAY:-}" ]; then
   bash bench/ui_bench.sh build-bench
 else

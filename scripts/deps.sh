@@ -4,14 +4,16 @@
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations, SQLCipher and OpenSSL, the CHM compiler and
-# reader, the two Chinese fonts.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev fp-utils libchm-dev
-  fonts-arphic-uming fonts-wqy-zenhei)
-# Run: a virtual display and a fixed clock for machines without either.
-packages+=(xvfb xauth faketime)
+# reader, the two Chinese fonts, libnova for the calendar generator.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev fp-utils
+  libchm-dev fonts-arphic-uming fonts-wqy-zenhei libnova-dev)
+# Run: a virtual display for machines without one.
+packages+=(xvfb xauth)
+# Tests and benchmarks run the program on a fixed clock (faketime).
 case "${1:-build}" in
-  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev) ;;
-  bench) packages+=(libbenchmark-dev xdotool) ;;
+  test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev
+    faketime) ;;
+  bench) packages+=(libbenchmark-dev xdotool faketime) ;;
   package) packages+=(dpkg-dev file) ;;
 esac
 

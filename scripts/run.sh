@@ -13,10 +13,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-# Predictions can only be made for dates the calendar converts (2011-02-04 to 2017-02-04).
-today=$(date +%Y%m%d)
-if [ "$today" -lt 20110204 ] || [ "$today" -ge 20170204 ]; then
-  echo "Today lies outside the calendar's span (2011-02-04 to 2017-02-04): starting tanvel as of 2011-10-04 09:30:00 under faketime."
-  exec env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2011-10-04 09:30:00' build/bin/tanvel "$@"
-fi
 exec build/bin/tanvel "$@"

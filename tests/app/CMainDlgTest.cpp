@@ -4,6 +4,8 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
+#include "HistoryRows.h"
+#include "ProgramSetup.h"
 #include "TempFolder.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@ public:
     }
     bool RunSetupDialog(QWidget *, COleDateTime &date) override
     {
+        if (onSetup)
+            onSetup();
         ++setupRuns;
         date = setupDate;
         return setupAnswer;
@@ -41,6 +45,7 @@ public:
     void RunAboutBox(QWidget *) override { ++aboutRuns; }
 
     std::vector<int> created;
+    std::function<void()> onSetup;
     int setupRuns = 0;
     int aboutRuns = 0;
     bool setupAnswer = true;
@@ -311,6 +316,44 @@ TEST(CMainDlgStart, RunsOnWhenTheDatabaseCannotBeOpened)
     CMainDlg dlg(app, pages);
     dlg.findChild<QAbstractButton *>("1000")->click();
     EXPECT_EQ(dlg.m_page, kStepMethod);
+}
+
+// The main window shows before the database opens; a press that comes first opens it and waits.
+TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsForIt)
+{
+    TempFolder folder, backup;
+    {
+        HistoryStore store([](const std::string &) {});
+        ASSERT_TRUE(store.Open(folder.file("tanvel.mdb")));
+        store.Close();
+        ASSERT_TRUE(AddHistoryRows(folder.file("tanvel.mdb"), 3));
+    }
+    for (const char *button : {"1000", "1002"}) {
+        SCOPED_TRACE(button);
+        CScriptedServices services;
+        CPredictApp app(services, folder.path(), backup.file("tanvel.bak"));
+        StubPages pages;
+        int rowsAtSetup = -1;
+        pages.onSetup = [&] { rowsAtSetup = app.m_history.m_total_count; };
+        CMainDlg dlg(app, pages);
+        int opened = 0;
+        OpenAfterFirstPaint(dlg, [&] {
+            ++opened;
+            app.OpenDatabase();
+        });
+        EXPECT_FALSE(app.m_history.IsOpen());
+        dlg.findChild<QAbstractButton *>(button)->click();
+        EXPECT_TRUE(app.m_history.IsOpen());
+        EXPECT_EQ(app.m_history.m_total_count, 3);
+        if (std::string(button) == "1000") {
+            EXPECT_EQ(rowsAtSetup, 3) << "the setup dialog saw the saved predictions";
+        }
+        const auto copies = services.m_copies.size();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }));
+        EXPECT_EQ(services.m_copies.size(), copies) << "opened once only";
+        EXPECT_EQ(app.m_history.m_total_count, 3);
+    }
 }
 
 } // namespace

@@ -73,9 +73,9 @@ TEST_F(CPredictAppTest, OutOfRangeDateIsReportedAndKeepsTheCalendar)
 {
     auto app = Start();
     app->SetTargetDate(COleDateTime(2011, 10, 4));
-    app->SetTargetDate(COleDateTime(2017, 2, 5));
+    app->SetTargetDate(COleDateTime(2101, 1, 1));
     EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"日期超出范围！"}));
-    EXPECT_EQ(app->m_obj_date, COleDateTime(2017, 2, 5));
+    EXPECT_EQ(app->m_obj_date, COleDateTime(2101, 1, 1));
     EXPECT_EQ(app->m_calendar.m_day_name, "初八");
 }
 
@@ -125,7 +125,7 @@ TEST_F(CPredictAppTest, SavedRowSurvivesACrashAndARestart)
         ASSERT_TRUE(app->SaveCurrentRecord());
         // Dropped without the exit steps, as in a crash.
     }
-    auto app = Start(); // restores the backup over the local file
+    auto app = Start(); // the database is as new as its backup: kept
     ASSERT_EQ(app->m_history.m_total_count, 1);
     EXPECT_EQ(app->m_history.m_records[1].zhu_gua, "无妄");
     ASSERT_TRUE(app->DeleteRecord(1));
@@ -181,13 +181,32 @@ TEST_F(CPredictAppTest, UnopenableDatabase)
     EXPECT_TRUE(services.m_copies.empty()); // the unreadable file is not backed up over a good backup
 }
 
-TEST_F(CPredictAppTest, FailedBackupAtExitIsIgnored)
+TEST_F(CPredictAppTest, FailedBackupIsToldOncePerRun)
 {
     auto app = Start();
     services.m_copy_fails = true;
+    app->SetTargetDate(COleDateTime(2011, 10, 4));
+    app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+    EXPECT_TRUE(app->SaveCurrentRecord()) << "the row is saved all the same";
+    EXPECT_TRUE(app->SaveCurrentRecord());
     app->CloseDatabase();
     EXPECT_TRUE(services.m_alerts.empty());
     EXPECT_FALSE(app->m_history.IsOpen());
+    std::string notice = CPredictApp::kBackupFailed;
+    notice.replace(notice.find("%1"), 2, backup.file("tanvel"));
+    EXPECT_EQ(services.m_questions, std::vector<std::string>{notice});
+}
+
+TEST_F(CPredictAppTest, OpensOnceWhoeverAsksFirst)
+{
+    auto app = Start();
+    ASSERT_TRUE(app->m_history.IsOpen());
+    const auto copies = services.m_copies.size();
+    app->OpenDatabase();
+    app->CloseDatabase();
+    app->OpenDatabase(); // after the exit steps nothing opens again
+    EXPECT_FALSE(app->m_history.IsOpen());
+    EXPECT_EQ(services.m_copies.size(), copies + 1); // the exit's backup only
 }
 
 TEST(CInstanceLock, OnlyOneHolderAtATime)

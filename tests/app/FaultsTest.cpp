@@ -1,14 +1,20 @@
 // The program under faults it cannot prevent: killed outright, the disk full, the backup folder
-// unusable. The crash and the full disk happen in a forked child, so the test runner itself survives
+// unusable, a crash in the middle of a transaction, two copies of the program, a folder it may not
+// write. The crash and the full disk happen in a forked child, so the test runner itself survives
 // them and then starts the program again on the files the child left behind.
 
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
+#include "DatabaseFiles.h"
+#include "HistoryRows.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +23,10 @@
 #include <numeric>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,8 +98,10 @@ struct ChildRun {
     int status = -1;
 };
 
-void Tell(int fd, const std::string &key, const std::string &value)
+// One line per value: line breaks inside it travel as \x01.
+void Tell(int fd, const std::string &key, std::string value)
 {
+    std::replace(value.begin(), value.end(), '\n', '\x01');
     const std::string line = key + "=" + value + "\n";
     [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
 }
@@ -126,7 +137,9 @@ ChildRun RunInChild(const std::function<void(int fd)> &body)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const auto eq = line.find('=');
-        run.said[line.substr(0, eq)] = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+        std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+        std::replace(value.begin(), value.end(), '\x01', '\n');
+        run.said[line.substr(0, eq)] = value;
     }
     return run;
 }
@@ -269,6 +282,14 @@ TEST(Faults, FullDiskFailsTheSaveAndKeepsEveryEarlierRow)
     EXPECT_EQ(LoadedOrders(app->m_history), OneTo(rows + 1));
 }
 
+// How often the user was told that the backup could not be written.
+int BackupNotices(const CScriptedServices &services)
+{
+    const std::string head = std::string(CPredictApp::kBackupFailed).substr(0, 20);
+    return static_cast<int>(std::count_if(services.m_questions.begin(), services.m_questions.end(),
+                                          [&](const std::string &q) { return q.starts_with(head); }));
+}
+
 struct BlockedBackup {
     const char *name;
     std::function<void(const Install &)> block; // makes the backup path unwritable, even for root
@@ -298,7 +319,8 @@ TEST(Faults, UnwritableBackupFolderDoesNotStopTheExit)
             ASSERT_TRUE(SaveCode(*app, 600001)); // saved locally though its backup fails
             app->CloseDatabase();
             EXPECT_FALSE(app->m_history.IsOpen());
-            EXPECT_TRUE(services.m_alerts.empty()) << "a failed backup is ignored";
+            EXPECT_TRUE(services.m_alerts.empty());
+            EXPECT_EQ(BackupNotices(services), 1) << "told once, in the program's own dialog";
         }
         EXPECT_TRUE(c.unchanged(files));
         EXPECT_TRUE(HistoryStore::IsUsableFile(files.databasePath()));
@@ -308,6 +330,449 @@ TEST(Faults, UnwritableBackupFolderDoesNotStopTheExit)
         EXPECT_TRUE(services.m_alerts.empty());
         EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001}));
     }
+}
+
+// The folders the program picks for a program folder, with dataHome as the user's data home.
+DataLocations LocationsFor(const std::string &programFolder, const std::string &dataHome)
+{
+    const ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+    return ChooseDataLocations(programFolder);
+}
+
+// A start as the program makes it.
+std::unique_ptr<CPredictApp> StartAt(CScriptedServices &services, const std::string &programFolder,
+                                     const DataLocations &where)
+{
+    auto app = std::make_unique<CPredictApp>(services, programFolder, where);
+    app->OpenDatabase();
+    return app;
+}
+
+std::string Joined(const std::vector<std::string> &texts)
+{
+    std::string all;
+    for (const std::string &t : texts)
+        all += t + ";";
+    return all;
+}
+
+std::vector<int> Range(int from, int to)
+{
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i)
+        v.push_back(i);
+    return v;
+}
+
+// Saves the codes in one run that ends through the exit steps; returns the questions asked.
+std::vector<std::string> SaveRun(const std::string &programFolder, const DataLocations &where,
+                                 const std::vector<int> &codes)
+{
+    CScriptedServices services;
+    auto app = StartAt(services, programFolder, where);
+    for (int code : codes)
+        EXPECT_TRUE(SaveCode(*app, code));
+    app->CloseDatabase();
+    EXPECT_TRUE(services.m_alerts.empty());
+    return services.m_questions;
+}
+
+std::vector<std::string> CodesAtStart(const std::string &programFolder, const DataLocations &where)
+{
+    CScriptedServices services;
+    auto app = StartAt(services, programFolder, where);
+    return LoadedCodes(app->m_history);
+}
+
+bool HasTemporaryCopy(const std::string &folder)
+{
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().starts_with(".tanvel"))
+            return true;
+    return false;
+}
+
+// Runs body in a child that has a user's rights, not root's, and owns the given folders, so that
+// file permissions bind it as they bind any user. Without root the child keeps the test's user.
+ChildRun RunAsUser(const std::vector<std::string> &owned, const std::function<void(int fd)> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0)
+        for (const std::string &folder : owned) {
+            [[maybe_unused]] int rc = ::lchown(folder.c_str(), kNobody, kNobody);
+            for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+                rc = ::lchown(e.path().c_str(), kNobody, kNobody);
+        }
+    return RunInChild([&](int fd) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            Tell(fd, "user", "not changed");
+            return;
+        }
+        body(fd);
+    });
+}
+
+TEST(Faults, RowSavedWhileTheBackupFolderIsReadOnlySurvivesARestart)
+{
+    TempFolder program, home;
+    std::filesystem::create_directories(home.file("tanvel/backup"));
+    const DataLocations where = LocationsFor(program.path(), home.path());
+    const std::string backupFolder = std::filesystem::path(where.backupPath).parent_path().string();
+    const ChildRun run = RunAsUser({program.path(), home.path()}, [&](int fd) {
+        Tell(fd, "first", std::to_string(SaveRun(program.path(), where, {600001, 600002, 600003}).size()));
+        // The backup was written; then its folder no longer takes writes.
+        ::chmod(backupFolder.c_str(), 0555);
+        {
+            CScriptedServices services;
+            auto app = StartAt(services, program.path(), where);
+            const bool saved = SaveCode(*app, 600004) && SaveCode(*app, 600005);
+            Tell(fd, "saved", saved ? "yes" : "no");
+            app->CloseDatabase();
+            Tell(fd, "notices", std::to_string(BackupNotices(services)));
+            Tell(fd, "alerts", Joined(services.m_alerts));
+        }
+        Tell(fd, "restart", Joined(CodesAtStart(program.path(), where)));
+    });
+    ASSERT_TRUE(ExitedCleanly(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.count("user"), 0u);
+    EXPECT_EQ(run.said.at("first"), "0"); // nothing to tell while the backup works
+    EXPECT_EQ(run.said.at("saved"), "yes");
+    EXPECT_EQ(run.said.at("notices"), "1");
+    EXPECT_EQ(run.said.at("alerts"), "");
+    EXPECT_EQ(run.said.at("restart"), Joined(Codes(Range(600001, 600005))));
+
+    // The folder takes writes again: the next start catches the backup up.
+    ::chmod(backupFolder.c_str(), 0755);
+    EXPECT_EQ(CodesAtStart(program.path(), where), Codes(Range(600001, 600005)));
+    EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, 5);
+}
+
+// A disk of its own for the program's and the user's files, mounted by root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char *size)
+    {
+        const std::string options = std::string("size=") + size + ",mode=0700";
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", m_folder.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+        m_error = m_mounted ? std::string() : std::strerror(errno);
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.path().c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const std::string &error() const { return m_error; }
+    std::string file(const std::string &name) const { return m_folder.file(name); }
+    long long freeBytes() const
+    {
+        struct statvfs s {};
+        return ::statvfs(m_folder.path().c_str(), &s) == 0 ? static_cast<long long>(s.f_bavail) * s.f_frsize : -1;
+    }
+
+private:
+    TempFolder m_folder;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+TEST(Faults, RowSavedWithTwentyKilobytesFreeSurvivesARestart)
+{
+    SmallDisk disk("2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no disk of its own could be mounted (root only): " << disk.error();
+    const std::string program = disk.file("program");
+    std::filesystem::create_directories(program);
+    const DataLocations where = LocationsFor(program, disk.file("home"));
+    {
+        CScriptedServices services;
+        auto app = StartAt(services, program, where);
+        ASSERT_TRUE(AddHistoryRows(app->databasePath(), 600)); // a database far larger than the free room
+        app->LoadHistory();
+        app->CloseDatabase();
+        ASSERT_TRUE(services.m_questions.empty());
+    }
+    ASSERT_GT(std::filesystem::file_size(where.dataFolder + "/tanvel.mdb"), 40u * 1024);
+
+    const std::string filler = disk.file("filler");
+    {
+        const int fd = ::open(filler.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::posix_fallocate(fd, 0, disk.freeBytes() - 20 * 1024), 0);
+        ::close(fd);
+    }
+    ASSERT_LE(disk.freeBytes(), 20 * 1024);
+    {
+        CScriptedServices services;
+        auto app = StartAt(services, program, where);
+        EXPECT_TRUE(services.m_questions.empty()) << "the backup was in step";
+        ASSERT_TRUE(SaveCode(*app, 600001)) << "the row fits";
+        EXPECT_EQ(BackupNotices(services), 1) << "the backup did not";
+        EXPECT_TRUE(services.m_alerts.empty());
+        app->CloseDatabase();
+        EXPECT_EQ(BackupNotices(services), 1);
+        EXPECT_FALSE(HasTemporaryCopy(std::filesystem::path(where.backupPath).parent_path()));
+    }
+    EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, 600); // the older backup is whole
+
+    // The restart keeps the newer database, with room or without.
+    CScriptedServices services;
+    auto app = StartAt(services, program, where);
+    EXPECT_EQ(app->m_history.m_total_count, 601);
+    EXPECT_EQ(app->m_history.m_records[static_cast<std::size_t>(app->m_history.m_loaded_count)].peihe_way,
+              "股票代码：600001");
+    app.reset();
+    std::filesystem::remove(filler);
+    app = StartAt(services, program, where);
+    EXPECT_EQ(app->m_history.m_total_count, 601);
+    EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, 601); // caught up
+}
+
+// The copy to the backup is killed after its temporary file was written, before the rename.
+class KilledBeforeTheRename : public CScriptedServices {
+public:
+    explicit KilledBeforeTheRename(std::string backup) : m_backup(std::move(backup)) {}
+    bool copyFile(const std::string &from, const std::string &to) override
+    {
+        if (to == m_backup) {
+            const std::filesystem::path target(to);
+            std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+            const int fd = ::mkstemp(temp.data());
+            std::ifstream in(from, std::ios::binary);
+            const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (fd >= 0 && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()))
+                ::fsync(fd);
+            ::kill(::getpid(), SIGKILL);
+        }
+        return CScriptedServices::copyFile(from, to);
+    }
+
+private:
+    std::string m_backup;
+};
+
+TEST(Faults, KillBetweenCommitAndBackupRenameKeepsTheRow)
+{
+    TempFolder program, home;
+    const DataLocations where = LocationsFor(program.path(), home.path());
+    SaveRun(program.path(), where, {600001, 600002, 600003});
+    const ChildRun run = RunInChild([&](int fd) {
+        KilledBeforeTheRename services(where.backupPath);
+        auto app = StartAt(services, program.path(), where);
+        Tell(fd, "started", "yes");
+        SaveCode(*app, 600004);
+    });
+    ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.at("started"), "yes");
+    const std::string backupFolder = std::filesystem::path(where.backupPath).parent_path().string();
+    ASSERT_TRUE(HasTemporaryCopy(backupFolder));
+
+    CScriptedServices services;
+    auto app = StartAt(services, program.path(), where);
+    EXPECT_EQ(LoadedCodes(app->m_history), Codes(Range(600001, 600004)));
+    EXPECT_TRUE(services.m_alerts.empty());
+    EXPECT_TRUE(services.m_questions.empty());
+    EXPECT_FALSE(HasTemporaryCopy(backupFolder)) << "the leftover is removed";
+    EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, 4);
+}
+
+// What a raw look at the file says: its row count and whether it is whole.
+struct RawLook {
+    long long rows = -1;
+    std::string integrity;
+};
+
+RawLook LookInto(const std::string &path)
+{
+    RawLook look;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM data_history", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            look.rows = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            look.integrity = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return look;
+}
+
+TEST(Faults, HotJournalIsNeverPlayedIntoARestoredFile)
+{
+    const struct {
+        const char *name;
+        bool removeDatabase; // the database is gone, its journal left behind
+        int rowsAfter;
+    } cases[] = {
+        {"beside an older backup", false, 6000},
+        {"the database gone, its journal left", true, 3000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install files;
+        {
+            CScriptedServices services;
+            auto app = files.Start(services);
+            ASSERT_TRUE(AddHistoryRows(files.databasePath(), 3000));
+            app->CloseDatabase(); // the backup: 3,000 rows
+        }
+        ASSERT_TRUE(AddHistoryRows(files.databasePath(), 3000));
+
+        // A large delete, its pages spilled into the file, killed before its commit.
+        const ChildRun run = RunInChild([&](int fd) {
+            sqlite3 *db = nullptr;
+            const bool begun = sqlite3_open(files.databasePath().c_str(), &db) == SQLITE_OK &&
+                               sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                               sqlite3_exec(db, "PRAGMA cache_size = 8; BEGIN; DELETE FROM data_history WHERE id > 9",
+                                            nullptr, nullptr, nullptr) == SQLITE_OK;
+            Tell(fd, "begun", begun ? "yes" : "no");
+            ::kill(::getpid(), SIGKILL);
+        });
+        ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
+        ASSERT_EQ(run.said.at("begun"), "yes");
+        const std::string journal = files.databasePath() + "-journal";
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        ASSERT_GT(std::filesystem::file_size(journal), 0u);
+        if (c.removeDatabase)
+            std::filesystem::remove(files.databasePath());
+
+        CScriptedServices services;
+        auto app = files.Start(services);
+        EXPECT_TRUE(services.m_alerts.empty());
+        EXPECT_EQ(app->m_history.m_total_count, c.rowsAfter);
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        const RawLook look = LookInto(files.databasePath());
+        EXPECT_EQ(look.rows, c.rowsAfter) << "the counted rows are the rows there are";
+        EXPECT_EQ(look.integrity, "ok");
+        ASSERT_TRUE(app->DeleteRecord(1));
+        EXPECT_EQ(app->m_history.m_total_count, c.rowsAfter - 1);
+        EXPECT_EQ(LookInto(files.databasePath()).rows, c.rowsAfter - 1);
+    }
+}
+
+TEST(Faults, TwoProgramFoldersWithOneDataHomeKeepTheirOwnHistory)
+{
+    TempFolder a, b, c, home;
+    const DataLocations atA = LocationsFor(a.path(), home.path());
+    const DataLocations atB = LocationsFor(b.path(), home.path());
+    SaveRun(b.path(), atB, Range(700001, 700007));
+    SaveRun(a.path(), atA, Range(600001, 600003));
+    EXPECT_EQ(CodesAtStart(b.path(), atB), Codes(Range(700001, 700007)));
+    EXPECT_EQ(CodesAtStart(a.path(), atA), Codes(Range(600001, 600003)));
+
+    // B unpacked afresh in its place gets its own history back; a new copy gets none.
+    std::filesystem::remove(b.file(CPredictApp::kDatabaseName));
+    EXPECT_EQ(CodesAtStart(b.path(), atB), Codes(Range(700001, 700007)));
+    EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({}));
+}
+
+// The one backup of earlier versions names no folder: it comes back only into a database with
+// nothing to lose, and only once.
+TEST(Faults, EarlierVersionsBackupComesBackOnlyWhereNothingIsLost)
+{
+    TempFolder a, b, c, home;
+    const DataLocations atA = LocationsFor(a.path(), home.path());
+    SaveRun(a.path(), atA, {600001});
+    std::filesystem::remove(atA.backupPath);
+    std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", atA.oldBackupPath);
+
+    EXPECT_EQ(CodesAtStart(a.path(), atA), Codes({600001})) << "a folder with rows keeps them";
+    EXPECT_TRUE(std::filesystem::exists(atA.oldBackupPath));
+
+    const DataLocations atB = LocationsFor(b.path(), home.path());
+    CScriptedServices services;
+    auto app = StartAt(services, b.path(), atB);
+    ASSERT_EQ(app->m_history.m_total_count, 3) << "a new folder gets the old backup";
+    EXPECT_EQ(app->m_history.m_records[1].zhu_gua, "乾");
+    EXPECT_EQ(app->m_history.m_records[3].order, 3);
+    EXPECT_FALSE(std::filesystem::exists(atB.oldBackupPath)) << "taken over by its own backup";
+    EXPECT_EQ(HistoryStore::Inspect(atB.backupPath, false).rows, 3);
+    EXPECT_TRUE(services.m_questions.empty());
+
+    EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({}));
+}
+
+TEST(Faults, ReadOnlyProgramFolderBringsItsRowsAlong)
+{
+    TempFolder program, home;
+    SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
+    std::filesystem::permissions(program.path(), std::filesystem::perms(0755));
+    const ChildRun run = RunAsUser({home.path()}, [&](int fd) {
+        if (::access(program.path().c_str(), W_OK) == 0) {
+            ::chmod(program.path().c_str(), 0555); // a user without root's rights
+        }
+        const DataLocations where = LocationsFor(program.path(), home.path());
+        Tell(fd, "data", where.dataFolder);
+        CScriptedServices services;
+        auto app = StartAt(services, program.path(), where);
+        Tell(fd, "first", Joined(LoadedCodes(app->m_history)));
+        Tell(fd, "saved", SaveCode(*app, 600004) ? "yes" : "no");
+        app->CloseDatabase();
+        Tell(fd, "questions", Joined(services.m_questions));
+        Tell(fd, "restart", Joined(CodesAtStart(program.path(), where)));
+    });
+    ::chmod(program.path().c_str(), 0755);
+    ASSERT_TRUE(ExitedCleanly(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.count("user"), 0u);
+    EXPECT_EQ(run.said.at("data"), home.file("tanvel"));
+    EXPECT_EQ(run.said.at("first"), Joined(Codes({600001, 600002, 600003})));
+    EXPECT_EQ(run.said.at("saved"), "yes");
+    EXPECT_EQ(run.said.at("questions"), "");
+    EXPECT_EQ(run.said.at("restart"), Joined(Codes(Range(600001, 600004))));
+    EXPECT_EQ(HistoryStore::Inspect(program.file(CPredictApp::kDatabaseName), false).rows, 3); // left as it was
+}
+
+TEST(Faults, ReadOnlyDatabaseFileIsReportedAtStart)
+{
+    TempFolder program, home;
+    const DataLocations where = LocationsFor(program.path(), home.path());
+    SaveRun(program.path(), where, {600001});
+    const std::string database = program.file(CPredictApp::kDatabaseName);
+    const ChildRun run = RunAsUser({program.path(), home.path()}, [&](int fd) {
+        ::chmod(database.c_str(), 0444);
+        CScriptedServices services;
+        auto app = StartAt(services, program.path(), where);
+        Tell(fd, "questions", Joined(services.m_questions));
+        Tell(fd, "rows", std::to_string(app->m_history.m_total_count));
+        Tell(fd, "saved", SaveCode(*app, 600002) ? "yes" : "no");
+        Tell(fd, "alerts", Joined(services.m_alerts));
+    });
+    ASSERT_TRUE(ExitedCleanly(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.count("user"), 0u);
+    std::string notice = CPredictApp::kReadOnly;
+    notice.replace(notice.find("%1"), 2, database);
+    EXPECT_EQ(run.said.at("questions"), notice + ";");
+    EXPECT_EQ(run.said.at("rows"), "1");
+    EXPECT_EQ(run.said.at("saved"), "no");
+    EXPECT_EQ(run.said.at("alerts"), "保存失败!;");
+}
+
+TEST(Faults, WithoutAHomeThereIsNoBackupAndTheUserIsToldOnce)
+{
+    TempFolder program;
+    DataLocations where;
+    {
+        const ScopedEnv xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr);
+        where = ChooseDataLocations(program.path());
+    }
+    ASSERT_EQ(where.backupPath, "");
+    CScriptedServices services;
+    auto app = StartAt(services, program.path(), where);
+    ASSERT_TRUE(SaveCode(*app, 600001));
+    app->CloseDatabase();
+    EXPECT_EQ(services.m_questions, (std::vector<std::string>{CPredictApp::kNoBackup}));
+    EXPECT_TRUE(services.m_copies.empty());
+    EXPECT_EQ(CodesAtStart(program.path(), where), Codes({600001}));
 }
 
 } // namespace

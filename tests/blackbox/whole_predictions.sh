@@ -77,8 +77,11 @@ outer() {
     ((rc == 0)) || fail "the driven run failed (exit code $rc); see the messages above"
 
     check_database "$program/tanvel.mdb" "database"
-    local backup=$data/tanvel/tanvel.bak
-    [[ -f $backup ]] || fail "no backup at $backup after the exit"
+    # The backup is named after the folder of the database it was copied from.
+    local -a backups=("$data"/tanvel/backup/tanvel-*.bak)
+    local backup=${backups[0]}
+    ((${#backups[@]} == 1)) && [[ -f $backup ]] ||
+        fail "expected one backup in $data/tanvel/backup after the exit, found: ${backups[*]}"
     check_database "$backup" "backup"
     echo "PASS: three predictions saved, one per method, and the backup holds them"
 }

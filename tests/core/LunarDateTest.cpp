@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 using tanvel::COleDateTime;
@@ -57,9 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{2013, 6, 7, "四", "二十九", nullptr, nullptr, nullptr}, Row{2013, 6, 8, "五", "初一", nullptr, nullptr, nullptr},
         Row{2013, 6, 12, "五", "初五", nullptr, nullptr, nullptr}, Row{2013, 7, 7, "五", "三十", nullptr, nullptr, nullptr},
         Row{2013, 7, 8, "六", "初一", nullptr, nullptr, nullptr},
-        // The last eight days lie in the first month of 丁酉.
+        // 丁酉 began with the new moon of 2017-01-28; its 立春 fell on 2017-02-03 at 23:34.
         Row{2017, 1, 27, "十二", "三十", "丙申", "辛丑", nullptr}, Row{2017, 1, 28, "一", "初一", "丙申", nullptr, nullptr},
-        Row{2017, 2, 3, "一", "初七", "丙申", nullptr, nullptr}, Row{2017, 2, 4, "一", "初八", "丁酉", nullptr, nullptr}),
+        Row{2017, 2, 2, "一", "初六", "丙申", "辛丑", nullptr}, Row{2017, 2, 3, "一", "初七", "丁酉", "壬寅", nullptr},
+        Row{2017, 2, 4, "一", "初八", "丁酉", "壬寅", nullptr},
+        // Today's next trading day, as the almanac gives it.
+        Row{2026, 12, 14, "十一", "初六", "丙午", "庚子", "壬戌"}),
     [](const testing::TestParamInfo<Row> &info) {
         return "d" + std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
     });
@@ -67,23 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LunarDate, RangeEnds)
 {
     LunarDate c;
-    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2011, 2, 3, 23, 59, 59)));
-    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2017, 2, 4, 0, 0, 1)));
-    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2017, 2, 5)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(1900, 12, 31, 23, 59, 59)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2101, 1, 1)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(1899, 12, 30)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(-700000.0))); // far before the span, and negative
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2200000.0))); // past year 9999
+    for (double odd : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        COleDateTime value; // a valid value whose number was overwritten, as a damaged record might give
+        value.m_dt = odd;
+        EXPECT_FALSE(c.SetSolarDate(value)) << odd;
+    }
     EXPECT_FALSE(c.SetSolarDate(COleDateTime(2011, 2, 30))); // invalid value
     EXPECT_EQ(c.m_year, 0);
     EXPECT_EQ(c.m_month_name, "");
 
     EXPECT_TRUE(c.SetSolarDate(COleDateTime(2011, 10, 4, 9, 30, 0)));
     const LunarDate before = c;
-    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2011, 2, 3)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(2101, 1, 1, 0, 0, 1)));
+    EXPECT_FALSE(c.SetSolarDate(COleDateTime(COleDateTime(2012, 5, 21).m_dt, COleDateTime::Status::invalid)));
     EXPECT_EQ(c.m_day_ganzhi, before.m_day_ganzhi); // a rejected date changes nothing
     EXPECT_EQ(c.m_year, 2011);
     EXPECT_EQ(c.m_day, 4);
 
     EXPECT_TRUE(c.SetSolarDate(LunarDate::FirstDate()));
+    EXPECT_EQ(DateHeaderText(LunarDate::FirstDate(), c), "拟测日期  阳历:1901-1-1  阴历:十一月十一  庚子年戊子月己卯日");
     EXPECT_TRUE(c.SetSolarDate(LunarDate::LastDate()));
-    EXPECT_TRUE(c.SetSolarDate(COleDateTime(2017, 2, 3, 23, 59, 59)));
+    EXPECT_EQ(DateHeaderText(LunarDate::LastDate(), c), "拟测日期  阳历:2100-12-31  阴历:十二月初一  庚申年戊子月丁未日");
+    EXPECT_TRUE(c.SetSolarDate(COleDateTime(2017, 2, 3, 0, 0, 0)));
+    EXPECT_EQ(c.m_year_ganzhi, "丁酉");
+    EXPECT_TRUE(c.SetSolarDate(COleDateTime(2017, 2, 2, 23, 59, 59)));
     EXPECT_EQ(c.m_year_ganzhi, "丙申");
 }
 
@@ -111,8 +128,8 @@ TEST(LunarDate, NameTables)
     EXPECT_EQ(LunarDate::MonthName(12), "十二");
 }
 
-// Every day of the span, each checked against the day before.
-TEST(LunarDate, EveryDayOfTheSpan)
+// Every day of the span the almanac tables used to cover, each checked against the day before.
+TEST(LunarDate, EveryDayFrom2011To2017)
 {
     // Solar month changes: the 节 days, 立春 2011 .. 小寒 2017.
     const std::set<std::string> solarStarts = {
@@ -130,7 +147,7 @@ TEST(LunarDate, EveryDayOfTheSpan)
 
     LunarDate prev = Convert(2011, 2, 4);
     int days = 1, monthStarts = 0, leapDays = 0, solarChanges = 0;
-    for (double v = LunarDate::FirstDate().m_dt + 1; v <= LunarDate::LastDate().m_dt; v += 1, ++days) {
+    for (double v = COleDateTime(2011, 2, 5).m_dt; v <= COleDateTime(2017, 2, 2).m_dt; v += 1, ++days) {
         const COleDateTime t(v);
         LunarDate c;
         ASSERT_TRUE(c.SetSolarDate(t));
@@ -162,7 +179,7 @@ TEST(LunarDate, EveryDayOfTheSpan)
         ASSERT_EQ(c.m_year_ganzhi != prev.m_year_ganzhi, t.GetMonth() == 2 && t.GetDay() == 4);
         prev = c;
     }
-    EXPECT_EQ(days, 2193);
+    EXPECT_EQ(days, 2191);
     EXPECT_EQ(monthStarts, 74); // 72 months from 辛卯 2 to 丁酉 1, plus the two leap months
     EXPECT_EQ(leapDays, 29 + 29);
     EXPECT_EQ(solarChanges, 71);

@@ -1,5 +1,7 @@
 #include "TargetDateRules.h"
 
+#include "LunarDate.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -46,10 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"tomorrow_early", {2011, 10, 5, 0, 0, 1}, 1, false, false, false},
                     DateCase{"five_days", {2011, 10, 9, 8, 0, 0}, 5, false, false, false},
                     DateCase{"six_days", {2011, 10, 10, 0, 0, 0}, 6, false, true, false},
-                    DateCase{"last_day_of_2016", {2016, 12, 31}, 1915, false, true, false},
-                    DateCase{"first_day_of_2017", {2017, 1, 1}, 1916, false, true, true},
+                    DateCase{"first_day_of_2017", {2017, 1, 1}, 1916, false, true, false},
+                    DateCase{"last_day_of_2100", {2100, 12, 31, 23, 59, 59}, 32595, false, true, false},
+                    DateCase{"first_day_of_2101", {2101, 1, 1}, 32596, false, true, true},
                     DateCase{"long_ago", {1899, 12, 29, 6, 0, 0}, -40821, true, false, false}),
     [](const testing::TestParamInfo<DateCase> &info) { return std::string(info.param.name); });
+
+TEST(TargetDateVersion, LastYearIsTheCalendarsLast)
+{
+    EXPECT_EQ(TargetDateCheck::kLastYear, LunarDate::LastDate().GetYear());
+}
 
 TEST(TargetDateSaved, CountsEverySavedPredictionOfThatDayAndNoOther)
 {

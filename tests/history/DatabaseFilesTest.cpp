@@ -1,8 +1,10 @@
 #include "DatabaseFiles.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,45 +57,87 @@ TEST(AtomicCopyFile, FailureLeavesTheTargetAsItWas)
     EXPECT_EQ(Entries(t.path()), 3u);
 }
 
-TEST(DefaultBackupPath, FollowsXdgDataHome)
+TEST(DataHome, FollowsXdgDataHomeThenHomeAndNeverASharedFolder)
 {
-    const char *oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string saved = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(DefaultBackupPath(), "/data/home/tanvel/tanvel.bak");
-    ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/root", 1);
-    const std::string home = ::getenv("HOME");
-    ::setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored
-    EXPECT_EQ(DefaultBackupPath(), home + "/.local/share/tanvel/tanvel.bak");
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DefaultBackupPath(), home + "/.local/share/tanvel/tanvel.bak");
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    const struct {
+        const char *xdg, *home, *expected;
+    } cases[] = {
+        {"/data/home", "/home/u", "/data/home/tanvel"},
+        {"relative/path", "/home/u", "/home/u/.local/share/tanvel"}, // not absolute: ignored
+        {nullptr, "/home/u", "/home/u/.local/share/tanvel"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"", "relative", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)"));
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(DataHome(), c.expected);
+    }
 }
 
 TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
 {
-    TempFolder program, home;
-    const char *oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string saved = oldXdg ? oldXdg : "";
-    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    TempFolder program, other, home;
+    const ScopedEnv xdg("XDG_DATA_HOME", home.path().c_str());
+    const std::string backups = home.file("tanvel/backup");
 
     const DataLocations beside = ChooseDataLocations(program.path());
     EXPECT_EQ(beside.dataFolder, program.path());
-    EXPECT_EQ(beside.backupPath, home.file("tanvel/tanvel.bak"));
+    EXPECT_EQ(std::filesystem::path(beside.backupPath).parent_path(), backups);
+    EXPECT_EQ(beside.oldBackupPath, home.file("tanvel/tanvel.bak"));
+
+    // Two copies of the program never share a backup; one folder however named keeps its own.
+    EXPECT_NE(ChooseDataLocations(other.path()).backupPath, beside.backupPath);
+    EXPECT_EQ(ChooseDataLocations(program.path() + "/.").backupPath, beside.backupPath);
+    std::filesystem::create_directory_symlink(program.path(), other.file("link"));
+    EXPECT_EQ(ChooseDataLocations(other.file("link")).backupPath, beside.backupPath);
 
     // A folder the user cannot write (here: one that is not there) sends the user's files home,
     // with the backup in a folder of its own.
     const DataLocations installed = ChooseDataLocations(program.file("not-writable"));
     EXPECT_EQ(installed.dataFolder, home.file("tanvel"));
-    EXPECT_EQ(installed.backupPath, home.file("tanvel/backup/tanvel.bak"));
+    EXPECT_EQ(std::filesystem::path(installed.backupPath).parent_path(), backups);
+    EXPECT_EQ(installed.oldBackupPath, home.file("tanvel/backup/tanvel.bak"));
     EXPECT_TRUE(std::filesystem::is_directory(installed.dataFolder));
-    EXPECT_NE(std::filesystem::path(installed.backupPath).parent_path(), installed.dataFolder);
+    EXPECT_NE(installed.backupPath, beside.backupPath);
+}
 
-    if (oldXdg)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+TEST(ChooseDataLocations, NoBackupWithoutAHome)
+{
+    TempFolder program;
+    const ScopedEnv xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr);
+    for (const std::string &folder : {program.path(), program.file("not-writable")}) {
+        const DataLocations where = ChooseDataLocations(folder);
+        EXPECT_EQ(where.dataFolder, folder); // nowhere else to go
+        EXPECT_EQ(where.backupPath, "");
+        EXPECT_EQ(where.oldBackupPath, "");
+    }
+}
+
+TEST(RemoveLeftoverCopies, RemovesOnlyTheTemporariesOfThatTarget)
+{
+    TempFolder t;
+    const std::string target = t.file("tanvel-0123456789abcdef.bak");
+    for (const char *name : {".tanvel-0123456789abcdef.bak.a1B2c3", ".tanvel-0123456789abcdef.bak.zzzzzz"})
+        std::ofstream(t.file(name)) << std::string(10000, 'x');
+    const char *kept[] = {"tanvel-0123456789abcdef.bak", ".tanvel-0123456789abcdef.bak.short",
+                          ".tanvel-0123456789abcdef.bak.toolong", ".tanvel-fedcba9876543210.bak.a1B2c3",
+                          ".tanvel.mdb.a1B2c3"};
+    for (const char *name : kept)
+        std::ofstream(t.file(name)) << "keep";
+    std::filesystem::create_directory(t.file(".tanvel-0123456789abcdef.bak.folder"));
+
+    RemoveLeftoverCopies(target);
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(t.path()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.push_back(".tanvel-0123456789abcdef.bak.folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    RemoveLeftoverCopies(t.file("missing/tanvel.bak")); // no folder: nothing to do
 }
 
 } // namespace

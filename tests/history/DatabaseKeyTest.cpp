@@ -1,56 +1,45 @@
 #include "DatabaseKey.h"
+#include "HistoryStore.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
+#include <sqlite3.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace tanvel;
 
 namespace {
 
-StretchedKey Reference(const std::string &passphrase, const Salt &salt, int rounds)
-{
-    StretchedKey key{};
-    PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
-                           static_cast<int>(salt.size()), rounds, static_cast<int>(key.size()), key.data());
-    return key;
-}
+constexpr const char *kPassphrase = "rovt_pelgam";
 
-Salt Counting(std::uint8_t from)
+// Opens path with the given key and runs sql; "" on success, else SQLite's message.
+std::string RunSql(const std::string &path, const std::string &key, const std::string &sql,
+                std::vector<std::string> *rows = nullptr)
 {
-    Salt s;
-    for (auto &b : s)
-        b = from++;
-    return s;
+    sqlite3 *db = nullptr;
+    std::string error;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_key(db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+        error = "cannot open";
+    } else {
+        char *message = nullptr;
+        const auto collect = [](void *out, int n, char **values, char **) {
+            if (out)
+                for (int i = 0; i < n; ++i)
+                    static_cast<std::vector<std::string> *>(out)->push_back(values[i] ? values[i] : "NULL");
+            return 0;
+        };
+        if (sqlite3_exec(db, sql.c_str(), collect, rows, &message) != SQLITE_OK)
+            error = message ? message : "failed";
+        sqlite3_free(message);
+    }
+    sqlite3_close(db);
+    return error;
 }
 
 } // namespace
-
-// Against OpenSSL's own PBKDF2: the first round alone, a few, the program's count, and passphrases
-// that are empty, exactly one SHA-1 block and longer than a block (hashed first).
-TEST(DatabaseKey, StretchMatchesPbkdf2HmacSha1)
-{
-    const struct {
-        std::string passphrase;
-        Salt salt;
-        int rounds;
-    } cases[] = {
-        {std::string("rovt_pelgam"), Counting(0), 1},
-        {std::string("rovt_pelgam"), Counting(200), 2},
-        {std::string("rovt_pelgam"), Counting(17), kKeyRounds},
-        {"", Counting(3), 5},
-        {std::string(64, 'k'), Counting(9), 7},
-        {std::string(65, 'k'), Counting(9), 7},
-        {std::string(300, '\xE5'), Salt{}, 3},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.passphrase.size() << " bytes, " << c.rounds << " rounds");
-        EXPECT_EQ(StretchKey(c.passphrase, c.salt, c.rounds), Reference(c.passphrase, c.salt, c.rounds));
-    }
-}
 
 TEST(DatabaseKey, FileWithoutSaltGetsThePassphrase)
 {
@@ -58,25 +47,58 @@ TEST(DatabaseKey, FileWithoutSaltGetsThePassphrase)
     std::ofstream(folder.file("empty.mdb"));
     std::ofstream(folder.file("short.mdb")) << std::string(kSaltSize - 1, 's');
     for (const char *name : {"missing.mdb", "empty.mdb", "short.mdb"})
-        EXPECT_EQ(KeyForFile(folder.file(name), "rovt_pelgam"), "rovt_pelgam") << name;
+        EXPECT_EQ(KeyForFile(folder.file(name), kPassphrase), kPassphrase) << name;
 }
 
-TEST(DatabaseKey, FileWithSaltGetsTheRawKeyForIt)
+// The key given for a file's salt is the one SQLCipher stretches from the passphrase itself: a file
+// keyed either way opens the other way, so the files stay what they were.
+TEST(DatabaseKey, FilesOpenAsWithSqlCiphersOwnStretch)
 {
     TempFolder folder;
-    const Salt salt = Counting(0x41);
-    std::ofstream(folder.file("a.mdb"), std::ios::binary)
-        << std::string(salt.begin(), salt.end()) << std::string(4000, '\0');
-    const std::string key = KeyForFile(folder.file("a.mdb"), "rovt_pelgam");
+    const std::string byPassphrase = folder.file("a.mdb");
+    ASSERT_EQ(RunSql(byPassphrase, kPassphrase, "CREATE TABLE t (x); INSERT INTO t VALUES ('written by passphrase')"),
+              "");
+    const std::string key = KeyForFile(byPassphrase, kPassphrase);
+    ASSERT_TRUE(key.starts_with("x'")) << key;
+    std::vector<std::string> rows;
+    EXPECT_EQ(RunSql(byPassphrase, key, "INSERT INTO t VALUES ('written by key'); SELECT x FROM t", &rows), "");
+    EXPECT_EQ(rows, (std::vector<std::string>{"written by passphrase", "written by key"}));
+    rows.clear();
+    EXPECT_EQ(RunSql(byPassphrase, kPassphrase, "SELECT x FROM t", &rows), "");
+    EXPECT_EQ(rows.size(), 2u);
 
-    std::string expected = "x'";
-    char hex[3];
-    for (std::uint8_t b : Reference("rovt_pelgam", salt, kKeyRounds)) {
-        std::snprintf(hex, sizeof hex, "%02X", b);
-        expected += hex;
-    }
-    expected += '\'';
-    EXPECT_EQ(key, expected);
     // Another passphrase over the same salt is another key, not the one kept for the first.
-    EXPECT_NE(KeyForFile(folder.file("a.mdb"), "another"), key);
+    EXPECT_NE(KeyForFile(byPassphrase, "another"), key);
+    EXPECT_NE(RunSql(byPassphrase, KeyForFile(byPassphrase, "another"), "SELECT x FROM t"), "");
+}
+
+// A database saved by an earlier version of the program (four saves, a delete, no clean close):
+// SQLCipher opens it with the passphrase, and the store loads it and carries on.
+TEST(DatabaseKey, EarlierVersionsFileStillOpens)
+{
+    TempFolder folder;
+    const std::string path = folder.file("tanvel.mdb");
+    std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", path);
+    std::vector<std::string> rows;
+    EXPECT_EQ(RunSql(path, kPassphrase, "SELECT zhu_gua FROM data_history ORDER BY id", &rows), "");
+    EXPECT_EQ(rows, (std::vector<std::string>{"乾", "屯", "蒙"}));
+
+    std::vector<std::string> alerts;
+    HistoryStore store([&](const std::string &t) { alerts.push_back(t); });
+    ASSERT_TRUE(store.Open(path));
+    store.LoadHistory();
+    ASSERT_EQ(store.m_total_count, 3);
+    EXPECT_EQ(store.m_records[2].zhu_gua, "屯");
+    EXPECT_EQ(store.m_records[3].order, 3); // renumbered after the delete
+    EXPECT_EQ(store.m_records[3].peihe_way, "股票代码：600033");
+    HistoryRecord next = store.m_records[3];
+    next.order = 4;
+    EXPECT_TRUE(store.SaveCurrentRecord(next));
+    EXPECT_EQ(store.m_total_count, 4);
+    EXPECT_GT(store.Changes(), 0); // the counter was added and counts
+    store.Close();
+    rows.clear();
+    EXPECT_EQ(RunSql(path, kPassphrase, "SELECT \"order\" FROM data_history ORDER BY id", &rows), "");
+    EXPECT_EQ(rows, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(alerts.empty());
 }

@@ -171,7 +171,9 @@ TEST_F(HistoryStoreTest, FailedDeleteLeavesTheTableAsItWas)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
+    const long long changes = store.Changes();
     EXPECT_FALSE(store.DeleteRecord(2));
+    EXPECT_EQ(store.Changes(), changes);
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"1:1", "2:2", "3:3", "4:4", "5:5"}));
     EXPECT_TRUE(alerts.empty()); // a failed delete is silent
 }
@@ -272,19 +274,152 @@ TEST_F(HistoryStoreTest, SaveFailsWhenTheFolderRefusesWrites)
 {
     Fill(2);
     const std::string path = dbPath();
+    EXPECT_TRUE(store.IsWritable());
     EXPECT_TRUE(InReadOnlyFolder(folder.path(), [&] {
         std::vector<std::string> seen;
         HistoryStore s([&](const std::string &t) { seen.push_back(t); });
         if (!s.Open(path))
             return false;
         s.LoadHistory();
+        const bool known = !s.IsWritable(); // known before the first save
         const bool refused = !s.SaveCurrentRecord(Record(3, "lost"));
         const bool deleteRefused = !s.DeleteRecord(1);
-        return refused && deleteRefused && seen == std::vector<std::string>{HistoryStore::kSaveFailed} &&
+        return known && refused && deleteRefused && seen == std::vector<std::string>{HistoryStore::kSaveFailed} &&
                s.m_total_count == 2 && s.m_loaded_count == 2 && s.m_records[1].zhu_gua == "1";
     }));
     store.LoadHistory();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"1:1", "2:2"}));
+}
+
+// Every change to the rows raises the counter in its own transaction, including changes made by
+// other code that writes the table; reading does not.
+TEST_F(HistoryStoreTest, EveryChangeRaisesTheCounter)
+{
+    EXPECT_EQ(store.Changes(), 0);
+    long long before = store.Changes();
+    const std::pair<const char *, std::function<bool()>> steps[] = {
+        {"save", [&] { return store.SaveCurrentRecord(Record(1, "a")); }},
+        {"save again", [&] { return store.SaveCurrentRecord(Record(2, "b")); }},
+        {"save a third", [&] { return store.SaveCurrentRecord(Record(3, "c")); }},
+        {"delete", [&] { return store.DeleteRecord(1); }},
+        {"close (the renumbering is written)",
+         [&] {
+             store.Close();
+             return store.Open(dbPath());
+         }},
+        {"an update by other code", [&] {
+             HistoryStore other([](const std::string &) {});
+             sqlite3 *db = nullptr;
+             const bool ok = sqlite3_open(dbPath().c_str(), &db) == SQLITE_OK &&
+                             sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                             sqlite3_exec(db, "UPDATE data_history SET zhu_gua = 'x' WHERE id = 2", nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+             sqlite3_close(db);
+             return ok;
+         }}};
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(step());
+        EXPECT_GT(store.Changes(), before);
+        before = store.Changes();
+    }
+    store.LoadHistory();
+    EXPECT_EQ(store.Changes(), before);
+    EXPECT_FALSE(store.DeleteRecord(9)); // nothing to delete
+    EXPECT_EQ(store.Changes(), before);
+    EXPECT_EQ(HistoryStore::Inspect(dbPath(), false).changes, before);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST(HistoryStoreBackup, NewerWhenTheDatabaseIsMissingUnusableOrBehind)
+{
+    using S = HistoryStore::FileState;
+    const S missing{};
+    const S fresh{true, true, 0, 0};        // made by this version, never changed
+    const S emptied{true, true, 8, 0};      // every row deleted
+    const S behind{true, true, 5, 3};
+    const S ahead{true, true, 9, 4};
+    const S old{true, false, 0, 3};         // earlier version or made elsewhere: no counter
+    const S oldEmpty{true, false, 0, 0};
+    const struct {
+        const char *name;
+        S database, backup;
+        bool restore;
+    } cases[] = {
+        {"no database", missing, behind, true},
+        {"no backup", ahead, missing, false},
+        {"neither", missing, missing, false},
+        {"backup newer", behind, ahead, true},
+        {"database newer", ahead, behind, false},
+        {"in step", ahead, ahead, false},
+        {"reinstalled: a fresh database", fresh, behind, true},
+        {"every row deleted since", emptied, behind, false},
+        {"fresh beside a fresh backup", fresh, fresh, false},
+        {"an old database with rows", old, ahead, false},
+        {"an old empty database", oldEmpty, ahead, true},
+        {"an old backup beside a fresh database", fresh, old, true},
+        {"an old backup beside rows", behind, old, false},
+        {"an old empty backup", fresh, oldEmpty, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HistoryStore::BackupIsNewer(c.database, c.backup), c.restore) << c.name;
+}
+
+// A table with only the eleven columns, made by another program: it opens, loads in its insertion
+// order, takes saves and deletes, and another program reads what was saved.
+TEST(HistoryStoreOpen, TableMadeElsewhereGetsWhatTheStoreNeeds)
+{
+    TempFolder folder;
+    const std::string path = folder.file("tanvel.mdb");
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_key(db, HistoryStore::kKey, 11);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE data_history (\"order\" INTEGER, obj_date DATE, zhu_gua TEXT, yao TEXT, "
+                               "hu_gua TEXT, bian_gua TEXT, make_gua_way TEXT, peihe_way TEXT, m_top_gua INTEGER, "
+                               "m_bottom_gua INTEGER, m_change_yao INTEGER);"
+                               "INSERT INTO data_history VALUES (1, 40820.5, '乾', '初爻动', '乾', '姤', '时间起卦法', "
+                               "'无', 1, 1, 1);"
+                               "INSERT INTO data_history VALUES (2, 40821, '坤', '二爻动', '坤', '师', "
+                               "'数字起卦法', NULL, 8, 8, 2);"
+                               "INSERT INTO data_history VALUES (3, 40822, '屯', '三爻动', '剥', '既济', "
+                               "'时间起卦法', '股市行情', 6, 4, 3);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::vector<std::string> alerts;
+    HistoryStore store([&](const std::string &t) { alerts.push_back(t); });
+    ASSERT_TRUE(store.Open(path));
+    store.LoadHistory();
+    ASSERT_EQ(store.m_total_count, 3);
+    ASSERT_EQ(store.m_loaded_count, 3);
+    EXPECT_EQ(store.m_records[1].zhu_gua, "乾");
+    EXPECT_EQ(store.m_records[1].obj_date.m_dt, 40820.5);
+    EXPECT_EQ(store.m_records[2].peihe_way, ""); // an empty value is read as empty text
+    EXPECT_EQ(store.m_records[3].m_top_gua, 6);
+    ASSERT_TRUE(store.SaveCurrentRecord(Record(4, "蒙")));
+    ASSERT_TRUE(store.DeleteRecord(1));
+    EXPECT_EQ(store.m_total_count, 3);
+    EXPECT_EQ(store.m_records[3].zhu_gua, "蒙");
+    EXPECT_EQ(store.m_records[3].order, 3);
+    EXPECT_TRUE(alerts.empty());
+    store.Close();
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_key(db, HistoryStore::kKey, 11);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT zhu_gua, \"order\" FROM data_history ORDER BY id", -1, &s, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)) + std::string(":") +
+                       std::to_string(sqlite3_column_int(s, 1)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"坤:1", "屯:2", "蒙:3"}));
 }
 
 TEST(HistoryStoreOpen, RefusesFilesThatAreNotItsDatabase)

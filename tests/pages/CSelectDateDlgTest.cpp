@@ -40,7 +40,7 @@ constexpr const char *kPast =
 constexpr const char *kFar = "\r\n   拟测日期距离今天太长，可能会影响准确性。\r\n\r\n   您真的想继续吗？";
 constexpr const char *kAgain =
     "\r\n\r\n    这一天已经做过预测了，请避免重复预测。\r\n\r\n    您真的想对当天再预测一次吗？";
-constexpr const char *kTooNew = "此软件版本已经过旧，欲预测2017年，请下载升级版本。";
+constexpr const char *kTooNew = "此软件版本已经过旧，欲预测2101年，请下载升级版本。";
 
 using Texts = std::vector<std::string>;
 
@@ -227,6 +227,9 @@ TEST_P(CSelectDateDlgRules, ApplyInOrderAndKeepTheDialogOpenOnFailure)
     const RuleCase c = GetParam();
     for (const COleDateTime &day : c.saved)
         Save(day);
+    // A day past the calendar is saved all the same, after its "日期超出范围！".
+    services.m_alerts.clear();
+    services.m_alert_captions.clear();
     WriteUser("16");
     services.m_answers = c.answers;
     CSelectDateDlg dlg(app);
@@ -239,6 +242,7 @@ TEST_P(CSelectDateDlgRules, ApplyInOrderAndKeepTheDialogOpenOnFailure)
     EXPECT_EQ(services.m_questions, c.questions);
     EXPECT_TRUE(services.m_answers.empty()) << "every scripted answer goes to a question";
     EXPECT_EQ(services.m_alerts, c.alerts);
+    EXPECT_EQ(services.m_alert_captions, Texts(c.alerts.size(), "请下载新版本"));
     ASSERT_EQ(services.m_help.size(), static_cast<std::size_t>(c.helpOpens));
     if (c.helpOpens) {
         EXPECT_EQ(services.m_help.front(), folder.file("yuce_help.chm"));
@@ -276,9 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {kAgain, kAgain}, {}, 1, false},
         RuleCase{"far_and_saved_cancel", {2011, 10, 12}, {{2011, 10, 12}}, {2}, {kFar}, {}, 0, false},
         RuleCase{"far_and_saved_ok", {2011, 10, 12}, {{2011, 10, 12}}, {1, 1}, {kFar, kAgain}, {}, 1, true},
-        RuleCase{"in_2017", {2017, 1, 10}, {{2017, 1, 10}}, {1, 1}, {kFar, kAgain}, {kTooNew}, 1, false},
-        RuleCase{"in_2017_cancel", {2017, 1, 10}, {}, {2}, {kFar}, {}, 0, false},
-        RuleCase{"last_day_of_2016", {2016, 12, 31}, {}, {1}, {kFar}, {}, 0, true}),
+        RuleCase{"in_2101", {2101, 1, 10}, {{2101, 1, 10}}, {1, 1}, {kFar, kAgain}, {kTooNew}, 1, false},
+        RuleCase{"in_2101_cancel", {2101, 1, 10}, {}, {2}, {kFar}, {}, 0, false},
+        RuleCase{"in_9999", {9999, 12, 31}, {}, {1}, {kFar}, {"此软件版本已经过旧，欲预测9999年，请下载升级版本。"}, 0, false},
+        RuleCase{"last_day_of_2100", {2100, 12, 31}, {}, {1}, {kFar}, {}, 0, true},
+        RuleCase{"in_2017", {2017, 2, 3}, {}, {1}, {kFar}, {}, 0, true}),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CSelectDateDlgTest, HelpOpensOnlyOnceInARun)
