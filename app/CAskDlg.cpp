@@ -1,4 +1,5 @@
 #include "CAskDlg.h"
+#include "ScrollBarStyle.h"
 
 #include "BitmapFile.h"
 #include "CColorEdit.h"
@@ -31,6 +32,7 @@ CAskDlg::CAskDlg(QWidget *owner)
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    UseProgramScrollBars(m_edit);
     QFont font("宋体");
     font.setPixelSize(16);
     m_edit->setFont(font);

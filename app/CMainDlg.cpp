@@ -58,6 +58,8 @@ CMainDlg::CMainDlg(CPredictApp &app, CPageFactory &pages, QWidget *parent)
 {
     setObjectName("102");
     setFixedSize(1000, 700);
+    // Run modally, it still blocks no other window: help windows have no owner and stay usable.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadBitmapResource(128))));
 

@@ -22,6 +22,7 @@ public:
         m_alerts.push_back(text);
         m_alert_captions.push_back(caption);
     }
+    void warn(const std::string &text) override { m_warnings.push_back(text); }
     int ask(const std::string &text, bool onlyOk) override
     {
         m_questions.push_back(text);
@@ -51,6 +52,7 @@ public:
 
     std::vector<std::string> m_alerts;
     std::vector<std::string> m_alert_captions; // one for each alert
+    std::vector<std::string> m_warnings;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_help;
     std::vector<std::string> m_urls;

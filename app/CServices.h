@@ -21,6 +21,8 @@ public:
     void alert(const std::string &text) { alert(text, kAlertCaption); }
     virtual void alert(const std::string &text, const std::string &caption) = 0;
     static constexpr const char *kAlertCaption = "tanvel";
+    // The same box with the exclamation icon, for a failure the user asked to know about.
+    virtual void warn(const std::string &text) { alert(text); }
     // The program's own question (OK and Cancel) or notice (OK only): 1 for OK, 2 for Cancel.
     virtual int ask(const std::string &text, bool onlyOk) = 0;
     virtual void openHelp(const std::string &file) = 0;

@@ -44,11 +44,25 @@ bool CSystemServices::isOnline()
     return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
 }
 
-void CSystemServices::alert(const std::string &text, const std::string &caption)
+namespace {
+
+void ShowSystemBox(QMessageBox::Icon icon, const std::string &text, const std::string &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+} // namespace
+
+void CSystemServices::alert(const std::string &text, const std::string &caption)
+{
+    ShowSystemBox(QMessageBox::NoIcon, text, caption);
+}
+
+void CSystemServices::warn(const std::string &text)
+{
+    ShowSystemBox(QMessageBox::Warning, text, kAlertCaption);
 }
 
 int CSystemServices::ask(const std::string &text, bool onlyOk)

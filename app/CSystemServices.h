@@ -19,6 +19,7 @@ public:
     bool isOnline() override;
     using CServices::alert;
     void alert(const std::string &text, const std::string &caption) override;
+    void warn(const std::string &text) override;
     int ask(const std::string &text, bool onlyOk) override;
     void openHelp(const std::string &file) override;
     bool openUrl(const std::string &address) override;

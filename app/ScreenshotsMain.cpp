@@ -13,13 +13,17 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
+#include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "JournalImport.h"
 #include "ProgramSetup.h"
+#include "QtChinese.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -85,6 +89,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     InstallProgramFonts();
+    InstallQtChinese();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(g_out);
 
@@ -223,6 +228,17 @@ int main(int argc, char **argv)
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();
     Save(help, "help");
+
+    // The system's own boxes as the profile import and the services show them, in Qt's Chinese.
+    QFileDialog files(&dlg, QString(), QString::fromStdString(folder));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    CUsePlayerDlg::PrepareImportDialog(files);
+    SaveModal(files, "file-dialog", [&] { return files.exec(); });
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("tanvel"),
+                        QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                                       "with the given filename extension."),
+                        QMessageBox::Ok, &dlg);
+    SaveModal(warning, "message-box", [&] { return warning.exec(); });
 
     fs::remove_all(folder);
     return 0;

@@ -9,6 +9,7 @@
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
 #include "ProgramSetup.h"
+#include "QtChinese.h"
 
 #include "CHelpWindow.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("tanvel");
 
     InstallProgramFonts();
+    InstallQtChinese();
 
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));

@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStringDecoder>
@@ -16,6 +18,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 #include <chm_lib.h>
 
@@ -91,6 +94,24 @@ std::vector<QByteArray> listFiles(chmFile *chm)
     };
     chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &names);
     return names;
+}
+
+// A compiled book states its own length in its first header section. chmlib opens a book cut
+// short, and its pages then decompress from missing data into garbage; such a book counts as
+// damaged. A book too short to state its length is left to chmlib, which refuses it.
+bool CutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(0x58);
+    if (header.size() < 0x58 || !header.startsWith("ITSF"))
+        return false;
+    const quint64 section = qFromLittleEndian<quint64>(header.constData() + 0x38);
+    QByteArray lengthField;
+    if (section > quint64(file.size()) || !file.seek(qint64(section) + 8) || (lengthField = file.read(8)).size() < 8)
+        return true;
+    return qFromLittleEndian<quint64>(lengthField.constData()) > quint64(file.size());
 }
 
 QUrl bookUrl(const QString &pathInBook)
@@ -193,7 +214,7 @@ bool CHelpWindow::openBook()
                     tr("找不到文件 %1。\n请确认帮助文件与本程序放在同一个文件夹中。").arg(m_chm_path));
         return false;
     }
-    if (info.isFile())
+    if (info.isFile() && !CutShort(m_chm_path))
         m_chm = chm_open(QFile::encodeName(m_chm_path).constData());
     if (m_chm) {
         // A book cut short still opens; it is usable only if its pages can be read.
@@ -441,7 +462,7 @@ QVariant CHelpWindow::loadBookResource(const QUrl &url) const
     return {};
 }
 
-void ShowHelp(const QString &chmPath, QWidget *parent)
+void ShowHelp(const QString &chmPath, QWidget *near)
 {
     const QString path = QFileInfo(chmPath).absoluteFilePath();
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -453,9 +474,20 @@ void ShowHelp(const QString &chmPath, QWidget *parent)
             return;
         }
     }
-    auto *help = new CHelpWindow(chmPath, parent);
+    // No owner: the window outlives the dialog that asked for it, and the program's dialogs, which
+    // block only their own owners, leave it free to take clicks, the wheel and a close.
+    auto *help = new CHelpWindow(chmPath);
     help->setAttribute(Qt::WA_DeleteOnClose);
+    QScreen *screen = near ? near->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Wholly on the screen, whatever the screen's size and the scale factor.
+        const QRect area = screen->availableGeometry();
+        const QSize size = help->size().boundedTo(area.size() * 9 / 10);
+        help->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    }
     help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 } // namespace tanvel

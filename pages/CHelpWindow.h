@@ -76,7 +76,8 @@ private:
     QTextBrowser *m_browser = nullptr;
 };
 
-// Opens the help book in its own window, or raises the window that already shows it.
-void ShowHelp(const QString &chmPath, QWidget *parent);
+// Opens the help book in its own window without an owner, centred on the screen of near (the
+// window that asked for it), or raises the window that already shows the book.
+void ShowHelp(const QString &chmPath, QWidget *near);
 
 } // namespace tanvel

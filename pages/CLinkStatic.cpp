@@ -57,7 +57,7 @@ void CLinkStatic::OpenLink()
         return;
     }
     QApplication::beep();
-    m_services.alert(HyperlinkErrorText(kNoAssociation));
+    m_services.warn(HyperlinkErrorText(kNoAssociation));
 }
 
 void CLinkStatic::enterEvent(QEnterEvent *event)

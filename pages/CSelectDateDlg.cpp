@@ -66,7 +66,8 @@ CSelectDateDlg::CSelectDateDlg(CPredictApp &app, QWidget *parent)
 {
     setObjectName("129");
     setFixedSize(kWidth, kHeight);
-    setModal(true);
+    // Modal for the main window only: a help window opened from here stays usable.
+    setWindowModality(Qt::WindowModal);
 
     // The order matters: the user is read into the members, then shown.
     CreateControls();

@@ -1,4 +1,5 @@
 #include "CUseAdviceDlg.h"
+#include "ScrollBarStyle.h"
 
 #include "BitmapFile.h"
 #include "CColorEdit.h"
@@ -38,6 +39,7 @@ CUseAdviceDlg::CUseAdviceDlg(CPredictApp &app, QWidget *parent)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    UseProgramScrollBars(m_text);
     m_text->document()->setDocumentMargin(8);
 
     connect(m_explain, &QPushButton::clicked, this, &CUseAdviceDlg::OnExplain);

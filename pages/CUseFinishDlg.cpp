@@ -1,4 +1,5 @@
 #include "CUseFinishDlg.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "CPictureButton.h"
@@ -58,6 +59,7 @@ void CUseFinishDlg::CreateControls()
     m_abandon->setObjectName("1015");
     m_confirm = new CPictureButton(this);
     m_confirm->setObjectName("1027");
+    CPageHost::SetDefaultButton(this, m_confirm);
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
         m_pictures[i] = new CPictureStatic(this);
         m_pictures[i]->setObjectName(QString::number(kPictureIds[i]));

@@ -1,4 +1,6 @@
 #include "CUseHistoryDlg.h"
+#include "ScrollBarStyle.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "CHistoryJournalButtons.h"
@@ -58,6 +60,7 @@ void CUseHistoryDlg::CreateControls()
         *buttons[i] = new CPictureButton(this);
         (*buttons[i])->setObjectName(kButtons[i].id);
     }
+    CPageHost::SetDefaultButton(this, m_return);
 
     // The columns' titles are kept although the list shows no header.
     const std::vector<ListColumn> columns = ParseColumns(kHistoryColumns);
@@ -120,6 +123,7 @@ void CUseHistoryDlg::SkinControls()
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     m_list->setPalette(pal);
+    UseProgramScrollBars(m_list);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8; padding: 2px 0px; }"
         "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
@@ -209,16 +213,25 @@ void CUseHistoryDlg::OnDelete()
     if (m_app.services().ask(kAskDelete, false) != 1)
         return;
     m_app.DeleteRecord(SelectedPosition());
+    // The old row number now names the next record: nothing acts on it until the user picks again.
+    ClearSelection();
     m_reset_timer->start();
     FillList();
 }
 
-void CUseHistoryDlg::OnResetTimer()
+void CUseHistoryDlg::ClearSelection()
 {
+    m_sel_no = 0;
+    m_sel_order = 0;
     m_label->setText(QString::fromUtf8(kNoSelection));
     m_view->hide();
     m_delete->hide();
     m_journal->SetSelected(false);
+}
+
+void CUseHistoryDlg::OnResetTimer()
+{
+    ClearSelection();
     m_reset_timer->stop();
 }
 

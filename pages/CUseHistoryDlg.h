@@ -51,6 +51,7 @@ private:
     void OnView();
     void OnDelete();
     void OnResetTimer();
+    void ClearSelection();
     void OnHelp();
     void OnReturn();
 

@@ -1,4 +1,5 @@
 #include "CUseNumDlg.h"
+#include "CPageHost.h"
 
 #include "CPictureButton.h"
 #include "CPredictApp.h"
@@ -34,6 +35,7 @@ CUseNumDlg::CUseNumDlg(CPredictApp &app, QObject *owner, QWidget *parent)
                    parent)
 {
     auto *cast = AddButton("1000", QRect(98, 319, 85, 31), 170, 162);
+    CPageHost::SetDefaultButton(this, cast);
     auto *advice = AddButton("1112", QRect(356, 322, 26, 25), 195, 194);
 
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {

@@ -1,4 +1,6 @@
 #include "CUsePlayerDlg.h"
+#include "ScrollBarStyle.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "BitmapResource.h"
@@ -10,10 +12,12 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
+#include <QSplitter>
 
 #include <filesystem>
 
@@ -67,6 +71,7 @@ void CUsePlayerDlg::CreateControls()
         *buttons[i] = new CPictureButton(this);
         (*buttons[i])->setObjectName(kButtons[i].id);
     }
+    CPageHost::SetDefaultButton(this, m_return);
     m_chart_box = new CColorEdit(this);
     m_chart_box->setObjectName("1105");
     m_reading_box = new CColorEdit(this);
@@ -113,13 +118,7 @@ void CUsePlayerDlg::SkinControls()
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->SetColors(3, 36, 58, 210, 210, 210);
-        // A light system scroll bar would glare beside the dark text.
-        box->verticalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { background: rgb(3, 36, 58); width: 12px; margin: 0px; }"
-            "QScrollBar::handle:vertical { background: rgb(84, 110, 124); min-height: 24px; border-radius: 4px;"
-            " margin: 2px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        UseProgramScrollBars(box);
     }
 
     // Year and month boxes: one centred line, scrolled sideways when the text is longer.
@@ -136,7 +135,21 @@ void CUsePlayerDlg::SkinControls()
         box->document()->setDocumentMargin(1);
         box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
         box->SetColors(1, 34, 56, 210, 210, 210);
+        box->installEventFilter(this);
     }
+}
+
+bool CUsePlayerDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The one-line boxes take no line break: Enter there goes on to the page, as in any one-line box.
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QCoreApplication::sendEvent(this, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CUsePlayerDlg::ConnectControls()
@@ -164,9 +177,27 @@ void CUsePlayerDlg::LoadProfile()
     update();
 }
 
+void CUsePlayerDlg::PrepareImportDialog(QFileDialog &dialog)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromUtf8(kFileFilter));
+    // Qt's own dialog (where the desktop offers none): names only, since its detail columns keep
+    // the desktop's language and formats, and room enough that names are not cut short.
+    dialog.setViewMode(QFileDialog::List);
+    dialog.resize(720, 440);
+    // Its list of places is as narrow as a single icon at first: wide enough for "计算机".
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({150, 570});
+}
+
 QString CUsePlayerDlg::ChooseFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(kFileFilter));
+    QFileDialog dialog(this);
+    PrepareImportDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void CUsePlayerDlg::OnImport()
@@ -174,9 +205,22 @@ void CUsePlayerDlg::OnImport()
     const QString chosen = m_choose_file ? m_choose_file() : QString();
     if (chosen.isEmpty())
         return;
+    // Checked before anything is opened: opening a pipe alone would wait for a writer.
+    const std::string source = QFile::encodeName(chosen).toStdString();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(source, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        m_app.services().alert(kNotAFile);
+        return;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(source, ec);
+    if (ec || size > kMaxImportBytes) {
+        m_app.services().alert(ec ? kImportFailed : kTooLarge);
+        return;
+    }
     // The page always shows "exp.kx": the chosen file replaces it whole, or not at all.
     const std::string target = (std::filesystem::path(m_app.dataFolder()) / kProfileName).string();
-    if (!m_app.services().copyFile(QFile::encodeName(chosen).toStdString(), target)) {
+    if (!m_app.services().copyFile(source, target)) {
         m_app.services().alert(kImportFailed);
         return;
     }

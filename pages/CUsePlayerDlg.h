@@ -11,7 +11,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+
+class QFileDialog;
 
 namespace tanvel {
 
@@ -30,8 +33,15 @@ public:
         "\r\n\r\n    收到档案文件后，点击【导入文件】按钮选择该文件，本页即显示其中的八字排盘、"
         "八字简批和财运走势。";
     static constexpr const char *kImportFailed = "文件导入失败！";
+    // A profile is a few kilobytes; a pipe, a folder or a huge file would block the window.
+    static constexpr std::uintmax_t kMaxImportBytes = 1024 * 1024;
+    static constexpr const char *kNotAFile = "所选的不是一个普通文件，无法导入。\n\n请选择扩展名为 .kx 的用户资料文件。";
+    static constexpr const char *kTooLarge = "所选的文件超过1MB，不是用户资料文件，没有导入。";
 
     CUsePlayerDlg(CPredictApp &app, QObject *owner, QWidget *parent = nullptr);
+
+    // Sets up the import's open-file dialog: one existing profile file, chosen by its name.
+    static void PrepareImportDialog(QFileDialog &dialog);
 
     // Asks the user for the file to import; an empty name when cancelled. Opens the file picker
     // unless a test answers instead.
@@ -41,6 +51,7 @@ public:
     std::array<QPoint, ProfileFile::kPoints> m_points{}; // the chart's points, where values are known
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

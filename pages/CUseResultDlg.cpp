@@ -1,4 +1,6 @@
 #include "CUseResultDlg.h"
+#include "ScrollBarStyle.h"
+#include "CPageHost.h"
 
 #include "BitmapFile.h"
 #include "CBitmapEdit.h"
@@ -87,6 +89,7 @@ void CUseResultDlg::CreateControls()
         m_texts[k]->setText(QString::fromUtf8(kTextCaptions[k]));
     }
     m_finish = button(1015);
+    CPageHost::SetDefaultButton(this, m_finish);
     for (std::size_t i = 0; i < m_labels.size(); ++i)
         m_labels[i] = button(kLabelIds[i]);
 
@@ -97,6 +100,7 @@ void CUseResultDlg::CreateControls()
         b->setFrameShape(QFrame::NoFrame);
         b->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         b->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        UseProgramScrollBars(b);
         b->document()->setDocumentMargin(6); // keeps the text off the bitmap's frame
         return b;
     };

@@ -1,4 +1,5 @@
 #include "CUseTimeDlg.h"
+#include "CPageHost.h"
 
 #include "CPictureButton.h"
 #include "CPredictApp.h"
@@ -28,6 +29,7 @@ CUseTimeDlg::CUseTimeDlg(CPredictApp &app, QObject *owner, QWidget *parent)
                    parent)
 {
     auto *cast = AddButton("1000", QRect(98, 319, 85, 31), 170, 162);
+    CPageHost::SetDefaultButton(this, cast);
 
     m_clock = new QLineEdit(this);
     m_clock->setObjectName(QStringLiteral("1041"));

@@ -1,4 +1,5 @@
 #include "CUseWordDlg.h"
+#include "CPageHost.h"
 
 #include "CPictureButton.h"
 #include "CPredictApp.h"
@@ -92,6 +93,7 @@ void CUseWordDlg::CreateOwnControls()
     m_pick2 = MakePickBox(this, "1072", QRect(609, 213, 39, 39));
 
     auto *change = MakeButton(this, QStringLiteral("1016"), QRect(88, 530, 85, 31), 191, 190);
+    CPageHost::SetDefaultButton(this, change);
     auto *hint = MakeButton(this, QStringLiteral("1050"), QRect(33, 475, 26, 25), 195, 194);
     connect(change, &QPushButton::clicked, this, &CUseWordDlg::DrawWords);
     connect(hint, &QPushButton::clicked, this, &CUseWordDlg::OnHint);

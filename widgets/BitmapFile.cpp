@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tanvel {
@@ -15,6 +16,33 @@ constexpr int kInfoHeader = 40; // BITMAPINFOHEADER; later versions start the sa
 constexpr int kMaxSide = 32767;
 // Rows read and converted at once: small enough to stay out of the allocator's mapped blocks.
 constexpr qint64 kStripBytes = 96 * 1024;
+
+// The picture rows of an uncompressed bitmap file that the file does not hold in full, which Qt's
+// reader leaves unwritten: as (first row, count) in the picture, top row 0; count 0 when whole.
+std::pair<int, int> MissingRows(QFile &file)
+{
+    uchar h[kFileHeader + kInfoHeader];
+    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h) ||
+        h[0] != 'B' || h[1] != 'M')
+        return {0, 0};
+    const quint32 offset = qFromLittleEndian<quint32>(h + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
+    const qint32 width = qFromLittleEndian<qint32>(h + 18);
+    const qint32 height = qFromLittleEndian<qint32>(h + 22);
+    const quint16 bits = qFromLittleEndian<quint16>(h + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
+    constexpr quint32 kRgb = 0, kBitFields = 3;
+    if (infoSize < kInfoHeader || (compression != kRgb && compression != kBitFields) || width <= 0 ||
+        width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide || bits == 0 || bits > 32)
+        return {0, 0};
+    const int rows = height < 0 ? -height : height;
+    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    const qint64 held = std::clamp<qint64>((file.size() - qint64(offset)) / stride, 0, rows);
+    if (held == rows)
+        return {0, 0};
+    // Bottom-up files lose their top rows, top-down files their bottom rows.
+    return height < 0 ? std::pair<int, int>(int(held), int(rows - held)) : std::pair<int, int>(0, int(rows - held));
+}
 
 } // namespace
 
@@ -32,6 +60,14 @@ BitmapFile::BitmapFile(const QString &fileName) : m_file(fileName)
             while (table.size() < indexes)
                 table.append(qRgb(0, 0, 0));
             m_decoded.setColorTable(table);
+        }
+        // A file cut short: the rows it lacks are drawn black rather than as whatever memory held.
+        QFile file(fileName);
+        if (const auto [first, count] = MissingRows(file); count > 0 && !m_decoded.isNull()) {
+            m_decoded = m_decoded.convertToFormat(m_decoded.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                               : QImage::Format_RGB32);
+            for (int y = first; y < first + count && y < m_decoded.height(); ++y)
+                std::fill_n(reinterpret_cast<QRgb *>(m_decoded.scanLine(y)), m_decoded.width(), qRgb(0, 0, 0));
         }
     }
 }

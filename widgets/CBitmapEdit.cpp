@@ -3,6 +3,11 @@
 #include "BitmapResource.h"
 
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 #include <QPaintEvent>
 
 namespace tanvel {
@@ -37,6 +42,32 @@ void CBitmapEdit::paintEvent(QPaintEvent *event)
         painter.drawImage(-viewport()->pos(), m_bitmap);
     }
     QPlainTextEdit::paintEvent(event);
+    // A line cut in half at the bottom is covered by the background: the box shows whole lines.
+    const int bottom = WholeLinesBottom();
+    if (bottom < viewport()->height()) {
+        QPainter painter(viewport());
+        painter.setClipRegion(event->region() & QRect(0, bottom, viewport()->width(), viewport()->height() - bottom));
+        painter.drawImage(-viewport()->pos(), m_bitmap);
+    }
+}
+
+int CBitmapEdit::WholeLinesBottom() const
+{
+    const int height = viewport()->height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() >= height)
+            break;
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = box.top() + line.y();
+            if (top + line.height() > height)
+                return std::max(0, static_cast<int>(std::floor(top)));
+        }
+    }
+    return height;
 }
 
 void CBitmapEdit::scrollContentsBy(int dx, int dy)

@@ -18,6 +18,10 @@ public:
     void SetBackground(int number);
     int GetBackground() const { return m_resource; }
 
+    // The bottom of the last line that the box shows whole, in the viewport's coordinates; the
+    // viewport's height when every line shown fits.
+    int WholeLinesBottom() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

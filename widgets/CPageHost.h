@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace tanvel {
 
 class CPageHost : public QWidget {
@@ -25,6 +27,14 @@ public:
     // Destroys the page held, if any, before returning.
     void RemoveAllPages();
     QWidget *CurrentPage() const { return m_page; }
+
+    // Names the button that Enter or Return presses on the page when no control of the page takes
+    // the key itself. Enter on a page never travels on to the main window's own default button.
+    static void SetDefaultButton(QWidget *page, QAbstractButton *button);
+    static QAbstractButton *DefaultButton(const QWidget *page);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPointer<QWidget> m_page{};

@@ -27,6 +27,15 @@ note() {
     echo "-- $*"
 }
 
+find_faketime_lib() {
+    local candidate
+    for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+                     /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
+        [[ -f $candidate ]] && { echo "$candidate"; return 0; }
+    done
+    return 1
+}
+
 # ---------------------------------------------------------------------------------------------
 # Outer part: copies the program, starts the display with the drive part inside it, checks the
 # database afterwards, and removes everything it made.
@@ -37,12 +46,8 @@ outer() {
     for tool in xvfb-run xauth xdotool sqlcipher timeout; do
         command -v "$tool" >/dev/null || fail "the tool '$tool' is not installed (scripts/deps.sh test)"
     done
-    local faketime_lib=""
-    for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-                     /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1; do
-        [[ -f $candidate ]] && { faketime_lib=$candidate; break; }
-    done
-    [[ -n $faketime_lib ]] || fail "libfaketime.so.1 not found"
+    local faketime_lib
+    faketime_lib=$(find_faketime_lib) || fail "libfaketime.so.1 not found"
 
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/tanvel-blackbox.XXXXXX") || fail "no temporary folder"
     trap 'rm -rf "$WORK"' EXIT
@@ -298,12 +303,10 @@ predict() {
     sleep 1
 }
 
-drive() {
+# Starts the program in the background with the fixed clock; sets PID and LOG.
+start_program() {
     local program=$1 data=$2 faketime_lib=$3
     LOG=$data/program.log
-    DRIVING=1
-    trap stop_program EXIT
-
     # AddressSanitizer wants to be first in the library list; libfaketime comes in through
     # LD_PRELOAD, so the order check is switched off. Memory errors still end the program and fail
     # the run; leaks are left to the unit tests, because on a real display the system's D-Bus
@@ -315,6 +318,13 @@ drive() {
     QT_QPA_PLATFORM=xcb \
         "$program/tanvel" >"$LOG" 2>&1 &
     PID=$!
+}
+
+drive() {
+    local program=$1 data=$2 faketime_lib=$3
+    DRIVING=1
+    trap stop_program EXIT
+    start_program "$program" "$data" "$faketime_lib"
 
     wait_window 1000 700 "the main window" 120
     MAIN=$WIN MX=$WX MY=$WY
@@ -346,9 +356,12 @@ drive() {
     note "the program ended normally"
 }
 
-if [[ ${1:-} == --drive ]]; then
-    shift
-    drive "$@"
-else
-    outer "$@"
+# Sourced by other black-box scripts for its helpers; run, it is the test.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    if [[ ${1:-} == --drive ]]; then
+        shift
+        drive "$@"
+    else
+        outer "$@"
+    fi
 fi

@@ -43,6 +43,7 @@ TEST_F(CAboutBoxTest, ClickOnTheLinkOpensItAndKeepsTheBoxOpen)
     EXPECT_EQ(services.m_urls, std::vector<std::string>{"http://www.tanvel.example"});
     EXPECT_TRUE(Link()->m_visited);
     EXPECT_TRUE(services.m_alerts.empty());
+    EXPECT_TRUE(services.m_warnings.empty());
     EXPECT_TRUE(box.isVisible());
 }
 
@@ -51,7 +52,8 @@ TEST_F(CAboutBoxTest, ALinkNoProgramOpensIsReported)
     services.m_url_opens = false;
     QTest::mouseClick(Link(), Qt::LeftButton);
     EXPECT_EQ(services.m_urls.size(), 1u);
-    EXPECT_EQ(services.m_alerts,
+    EXPECT_TRUE(services.m_alerts.empty());
+    EXPECT_EQ(services.m_warnings,
               std::vector<std::string>{"Unable to open hyperlink:\n\n"
                                        "There is no application associated\nwith the given filename extension."});
     EXPECT_FALSE(Link()->m_visited);

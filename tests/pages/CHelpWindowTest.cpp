@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -385,11 +386,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"CutShort", [](const QString &dir) {
                         return writeFile(dir + QStringLiteral("/short.chm"), startOfProgramBook(4096));
                     }},
+        BadFileCase{"CutInHalf", [](const QString &dir) {
+                        return writeFile(dir + QStringLiteral("/half.chm"),
+                                         startOfProgramBook(QFileInfo(programBook("help.chm")).size() / 2));
+                    }},
         BadFileCase{"Folder", [](const QString &dir) { return dir; }}),
     [](const testing::TestParamInfo<BadFileCase> &info) { return std::string(info.param.name); });
 
 // Damaged copies of the real book, cut short at many lengths or with one byte changed at many
-// places: each either opens at a page (perhaps garbled) or shows the message; none may crash.
+// places: a short copy shows the message, a changed one opens at a page (perhaps garbled) or shows
+// the message; none may crash.
 TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
 {
     QFile source(programBook("help.chm"));
@@ -408,6 +414,8 @@ TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
         writeFile(path, bytes);
         CHelpWindow window(path);
         QTextBrowser *browser = browserOf(window);
+        // A book cut short never opens at a garbled page.
+        EXPECT_FALSE(window.isBookOpen() && bytes.size() < book.size()) << what;
         if (window.isBookOpen()) {
             EXPECT_EQ(window.currentTopic(), window.defaultTopic()) << what;
             window.showTopic(topic("/basics.htm"));
@@ -425,6 +433,15 @@ TEST(HelpWindow, DamagedCopiesOfABookNeverCrashTheWindow)
         changed[at] = char(changed[at] ^ 0x5a);
         check(changed, "byte changed at " + std::to_string(at));
     }
+}
+
+// Help windows have no owner: a test closes the ones it opened.
+void closeHelpWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<CHelpWindow *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ShowHelp, OpensOneWindowPerBookAndRaisesItWhenAskedAgain)
@@ -458,6 +475,26 @@ TEST(ShowHelp, OpensOneWindowPerBookAndRaisesItWhenAskedAgain)
     const QList<CHelpWindow *> reopened = visibleHelpWindows(help);
     ASSERT_EQ(reopened.size(), 1);
     EXPECT_EQ(reopened.first()->currentTopic(), topic("/index.htm"));
+    closeHelpWindows();
+}
+
+// The window belongs to no one: it stays when the window that asked for it (a dialog) goes.
+TEST(ShowHelp, TheWindowOutlivesTheWindowThatAskedForIt)
+{
+    const QString yuce = QFileInfo(programBook("yuce_help.chm")).absoluteFilePath();
+    auto asker = std::make_unique<QWidget>();
+    asker->show();
+    ShowHelp(yuce, asker.get());
+    const QList<CHelpWindow *> shown = visibleHelpWindows(yuce);
+    ASSERT_EQ(shown.size(), 1);
+    QPointer<CHelpWindow> window = shown.first();
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    asker.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    closeHelpWindows();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(ShowHelp, MissingBookOpensAWindowWithTheMessage)
@@ -471,6 +508,7 @@ TEST(ShowHelp, MissingBookOpensAWindowWithTheMessage)
     const QList<CHelpWindow *> windows = visibleHelpWindows(path);
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(browserOf(*windows.first())->toPlainText().contains(QStringLiteral("无法打开帮助文件")));
+    closeHelpWindows();
 }
 
 } // namespace

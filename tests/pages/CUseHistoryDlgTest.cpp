@@ -194,11 +194,9 @@ TEST_F(CUseHistoryDlgTest, With600SavedTheListStartsAtOrder101AndDeletesThatOne)
     EXPECT_EQ(RowTexts(1).mid(0, 3), (QStringList{"  100", "  2011-10-4", " 100"}));
     EXPECT_EQ(RowTexts(2).mid(0, 3), (QStringList{"  101", "  2011-10-4", " 102"}));
 
-    // The list is refilled without a selection; the label and buttons are reset a moment later.
+    // The list is refilled without a selection, and the label and buttons say so at once.
     EXPECT_TRUE(List()->selectedItems().isEmpty());
-    EXPECT_EQ(Label(), "选定第101条记录");
-    EXPECT_TRUE(Shown("1087"));
-    QTRY_VERIFY(Label() == "选定第  条记录");
+    EXPECT_EQ(Label(), "选定第  条记录");
     EXPECT_FALSE(Shown("1087"));
     EXPECT_FALSE(Shown("1088"));
 }
@@ -222,25 +220,50 @@ TEST_F(CUseHistoryDlgTest, CancellingTheDeleteChangesNothing)
     EXPECT_EQ(services.m_copies.size(), copies); // no backup either
 }
 
-TEST_F(CUseHistoryDlgTest, AfterADeleteAStaleRowNumberDoesNothing)
+// The old row number names the next record once a row is deleted: neither a second Delete nor View
+// may act on it, before or after the list is refilled, until the user picks a row again.
+TEST_F(CUseHistoryDlgTest, AfterADeleteNothingActsUntilTheUserPicksAgain)
 {
-    SaveThree();
-    Open();
-    ClickRow(3);
-    services.m_answers = {1};
-    Click("1088");
-    ASSERT_EQ(app.m_history.m_total_count, 2);
-    ASSERT_TRUE(Shown("1087")); // the buttons stay until the reset
+    for (int deleted : {1, 3}) {
+        SCOPED_TRACE(deleted);
+        TempFolder data;
+        CPredictApp fresh(services, data.path(), data.file("tanvel.bak"));
+        fresh.OpenDatabase();
+        services.m_questions.clear();
+        owner.m_requests.clear();
+        for (int k = 1; k <= 3; ++k)
+            ASSERT_TRUE(fresh.m_history.SaveCurrentRecord(
+                Record(k, COleDateTime(2011, 10, 4), k, 3, 2, "时间起卦法", "无"))) << k;
+        page = std::make_unique<CUseHistoryDlg>(fresh, &owner);
+        page->show();
+        ClickRow(deleted);
+        services.m_answers = {1, 1};
+        Click("1088");
+        ASSERT_EQ(fresh.m_history.m_total_count, 2);
+        EXPECT_FALSE(Shown("1087"));
+        EXPECT_FALSE(Shown("1088"));
+        EXPECT_EQ(Label(), "选定第  条记录");
 
-    app.SetTargetDate(COleDateTime(2013, 5, 6));
-    app.SetCurrentRecord(5, 5, 1, "时间起卦法", "无");
-    Click("1087");
-    Click("1088");
-    EXPECT_TRUE(owner.m_requests.empty());
-    EXPECT_EQ(app.m_obj_date, COleDateTime(2013, 5, 6));
-    EXPECT_EQ(app.m_current.m_top_gua, 5);
-    EXPECT_EQ(services.m_questions.size(), 1u); // no second question
-    EXPECT_EQ(app.m_history.m_total_count, 2);
+        fresh.SetTargetDate(COleDateTime(2013, 5, 6));
+        fresh.SetCurrentRecord(5, 5, 1, "时间起卦法", "无");
+        // Pressed in code, as a click that was already on its way would be.
+        for (int round = 0; round < 2; ++round) {
+            Button("1088")->click();
+            Button("1087")->click();
+            QCoreApplication::sendPostedEvents(&owner);
+            EXPECT_TRUE(owner.m_requests.empty());
+            EXPECT_EQ(fresh.m_obj_date, COleDateTime(2013, 5, 6));
+            EXPECT_EQ(fresh.m_current.m_top_gua, 5);
+            EXPECT_EQ(services.m_questions.size(), 1u); // no second question
+            EXPECT_EQ(fresh.m_history.m_total_count, 2);
+            QTest::qWait(CUseHistoryDlg::kResetPeriod + 100); // and once the reset has run
+        }
+
+        // A new pick acts again.
+        ClickRow(1);
+        EXPECT_TRUE(Shown("1088"));
+        page.reset();
+    }
 }
 
 TEST_F(CUseHistoryDlgTest, ViewRebuildsTheReadingAndAsksForTheResultPage)

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -243,6 +246,52 @@ TEST_F(CUsePlayerDlgTest, CancelledOrFailedImportKeepsTheProfile)
     EXPECT_EQ(ReadFile(folder.file("exp.kx")), original);
     EXPECT_EQ(Box(1108), "2011");
     EXPECT_EQ(Box(1105).left(4), "  乾造");
+}
+
+// A pipe would block the window on opening and a huge file on copying: neither is opened, the
+// user is told, and the shown profile stays.
+TEST_F(CUsePlayerDlgTest, ImportRefusesWhatIsNotASmallRegularFile)
+{
+    const std::string original = Profile("B3ACEGIKMOPNLJ");
+    Open(original);
+    TempFolder elsewhere;
+    const std::string fifo = elsewhere.file("pipe.kx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folderChosen = elsewhere.file("folder.kx");
+    std::filesystem::create_directory(folderChosen);
+    const std::string huge = elsewhere.file("huge.kx");
+    WriteFile(huge, std::string(2 * 1024 * 1024, 'x'));
+    const std::string limit = elsewhere.file("limit.kx");
+    WriteFile(limit, Profile("C3ACEGIKMOPNLJ") + std::string(1024 * 1024 - Profile("C3ACEGIKMOPNLJ").size(), ' '));
+
+    struct Case {
+        std::string chosen;
+        const char *notice; // nullptr: imported
+    };
+    const Case cases[] = {
+        {fifo, CUsePlayerDlg::kNotAFile},
+        {folderChosen, CUsePlayerDlg::kNotAFile},
+        {elsewhere.file("gone.kx"), CUsePlayerDlg::kNotAFile},
+        {huge, CUsePlayerDlg::kTooLarge},
+        {limit, nullptr}, // exactly 1 MB is still taken
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        services.m_alerts.clear();
+        services.m_copies.clear();
+        page->m_choose_file = [&] { return QString::fromStdString(c.chosen); };
+        Click("1104");
+        if (c.notice) {
+            EXPECT_EQ(services.m_alerts, std::vector<std::string>{c.notice});
+            EXPECT_TRUE(services.m_copies.empty());
+            EXPECT_EQ(ReadFile(folder.file("exp.kx")), original);
+            EXPECT_EQ(Box(1108), "2011");
+        } else {
+            EXPECT_TRUE(services.m_alerts.empty());
+            EXPECT_EQ(services.m_copies.size(), 1u);
+            EXPECT_EQ(Box(1108), "2012");
+        }
+    }
 }
 
 TEST_F(CUsePlayerDlgTest, HelpAndReturn)

@@ -61,19 +61,18 @@ QImage Canvas()
 
 // Each file drawn by BitmapFile must look exactly as Qt's own decoding drawn the same way, for
 // pictures wider than a strip is tall, odd widths (padded rows), rows stored either way, files
-// only Qt reads, and files that are short, not bitmaps or missing.
+// only Qt reads, and files that are not bitmaps or missing.
 TEST_F(BitmapFileTest, DrawsWhatQtsDecodingDraws)
 {
     ASSERT_TRUE(art::Pattern(7, 5).save("odd.bmp", "BMP"));
     ASSERT_TRUE(art::Pattern(1000, 100).save("wide.bmp", "BMP"));
     Write("topdown.bmp", TopDown(Bytes("wide.bmp"), 1000, 100));
     ASSERT_TRUE(art::Pattern(30, 20).convertToFormat(QImage::Format_Indexed8).save("indexed.bmp", "BMP"));
-    Write("short.bmp", Bytes("odd.bmp").chopped(10));
     ASSERT_TRUE(art::Pattern(30, 20).save("png.bmp", "PNG"));
 
     const QRect targets[] = {{3, 4, 1000, 100}, {10, 2, 5, 3}, {0, 0, 1100, 120}};
     const QRect dirties[] = {{0, 0, 1100, 120}, {20, 30, 400, 41}, {-50, 90, 100, 100}, {500, 10, 0, 0}};
-    for (const char *name : {"odd.bmp", "wide.bmp", "topdown.bmp", "indexed.bmp", "short.bmp", "png.bmp", "gone.bmp"}) {
+    for (const char *name : {"odd.bmp", "wide.bmp", "topdown.bmp", "indexed.bmp", "png.bmp", "gone.bmp"}) {
         const QImage reference(QString::fromLatin1(name));
         BitmapFile file{QString::fromLatin1(name)};
         EXPECT_EQ(file.size(), reference.size()) << name;
@@ -97,6 +96,51 @@ TEST_F(BitmapFileTest, DrawsWhatQtsDecodingDraws)
             }
     }
     EXPECT_TRUE(BitmapFile("gone.bmp").isNull());
+}
+
+// A file cut short in its pixel rows shows the rows it holds and black where it holds none, never
+// the memory the reader left unwritten: rows stored either way, 24-bit and 8-bit, one byte short
+// or missing half of its rows.
+TEST_F(BitmapFileTest, AShortFileDrawsItsMissingRowsBlack)
+{
+    const QImage picture = art::Pattern(9, 6);
+    ASSERT_TRUE(picture.save("whole24.bmp", "BMP"));
+    Write("topdown24.bmp", TopDown(Bytes("whole24.bmp"), 9, 6));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_Indexed8).save("whole8.bmp", "BMP"));
+    const QImage indexed = QImage(QStringLiteral("whole8.bmp")).convertToFormat(QImage::Format_RGB32);
+    const int stride24 = (9 * 3 + 3) / 4 * 4, stride8 = (9 + 3) / 4 * 4;
+
+    struct Case {
+        const char *name;
+        const char *from;
+        int chop;         // bytes cut off the end
+        bool topDown;
+        int lostRows;
+        const QImage *look;
+    };
+    const Case cases[] = {
+        {"a.bmp", "whole24.bmp", 1, false, 1, &picture},
+        {"b.bmp", "whole24.bmp", 3 * stride24, false, 3, &picture},
+        {"c.bmp", "topdown24.bmp", 2 * stride24 + 5, true, 3, &picture},
+        {"d.bmp", "whole8.bmp", 4 * stride8, false, 4, &indexed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(QString::fromLatin1(c.name), Bytes(QString::fromLatin1(c.from)).chopped(c.chop));
+        BitmapFile file{QString::fromLatin1(c.name)};
+        ASSERT_EQ(file.size(), QSize(9, 6));
+        QImage seen(9, 6, QImage::Format_RGB32);
+        seen.fill(0xff405060);
+        {
+            QPainter p(&seen);
+            file.draw(p, seen.rect(), seen.rect());
+        }
+        for (int y = 0; y < 6; ++y) {
+            const bool lost = c.topDown ? y >= 6 - c.lostRows : y < c.lostRows;
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(seen.pixel(x, y), lost ? qRgb(0, 0, 0) : c.look->pixel(x, y)) << x << "," << y;
+        }
+    }
 }
 
 // An 8-bit file whose pixels use indexes its four-colour table does not have: those pixels are

@@ -3,6 +3,7 @@
 #include "TestArt.h"
 #include "WidgetTestSupport.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,33 @@ TEST_F(BitmapEdit, TextChangeRedrawsTheBitmapUnderIt)
     for (int y = 0; y < cleared.height(); ++y)
         for (int x = 0; x < cleared.width(); ++x)
             ASSERT_EQ(At(cleared, x, y), Rgb(art::PatternPixel(x, y))) << x << "," << y;
+}
+
+// A box whose height is no whole number of lines shows only whole lines: below the last of them
+// nothing but the bitmap, at the top of the text and scrolled to its end alike.
+TEST_F(BitmapEdit, ALineCutByTheBottomEdgeIsNotShown)
+{
+    m_edit->SetBackground(art::kPattern);
+    m_edit->setPlainText(Lines(30));
+    // Three and a half lines below the top margin.
+    const int line = QFontMetrics(m_edit->font()).lineSpacing();
+    const int height = static_cast<int>(m_edit->document()->documentMargin()) + 3 * line + line / 2;
+    m_edit->resize(kEditRect.width(), height);
+    QScrollBar *bar = m_edit->verticalScrollBar();
+    for (int value : {0, 2, bar->maximum()}) {
+        bar->setValue(value);
+        const QImage seen = OnScreen().copy(0, 0, kEditRect.width(), height);
+        const int bottom = m_edit->WholeLinesBottom();
+        if (value < bar->maximum()) { // at the end the last line may fit whole
+            EXPECT_LT(bottom, height) << value;
+        }
+        EXPECT_LE(bottom, height) << value;
+        EXPECT_GT(bottom, height - line) << value;
+        EXPECT_TRUE(HasBlack(seen.copy(0, 0, seen.width(), bottom))) << value;
+        for (int y = bottom; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x)
+                ASSERT_EQ(At(seen, x, y), Rgb(art::PatternPixel(x, y))) << value << ": " << x << "," << y;
+    }
 }
 
 TEST_F(BitmapEdit, BitmapKeepsItsOwnSize)
