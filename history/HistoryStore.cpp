@@ -207,10 +207,13 @@ bool HistoryStore::BackupIsNewer(const FileState &database, const FileState &bac
         return false;
     if (!database.usable)
         return true;
+    // A database that never held a row gives way to a backup with rows, whatever the counters say:
+    // a file that had rows before it had a counter starts counting at 0.
+    if (IsUntouched(database) && backup.rows > 0)
+        return true;
     if (database.counted && backup.counted)
         return backup.changes > database.changes;
-    // Without a counter on one side, only a database that never held a row gives way.
-    return IsUntouched(database) && backup.rows > 0;
+    return false; // without a counter on one side, a database with rows stays
 }
 
 bool HistoryStore::IsUntouched(const FileState &database)

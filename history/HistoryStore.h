@@ -66,8 +66,8 @@ public:
     // does not is never restored over the working database.
     static bool IsUsableFile(const std::string &path);
     // Whether the backup is to replace the database: when the database is missing or unusable, or
-    // the backup has seen more changes. A file without the counter gives way only when it never
-    // held a row.
+    // the backup has seen more changes, or when the database never held a row and the backup has
+    // rows. A file without the counter gives way only in that last case.
     static bool BackupIsNewer(const FileState &database, const FileState &backup);
     // A database that never held a row: nothing in it can be lost.
     static bool IsUntouched(const FileState &database);

@@ -341,6 +341,7 @@ TEST(HistoryStoreBackup, NewerWhenTheDatabaseIsMissingUnusableOrBehind)
     const S ahead{true, true, 9, 4};
     const S old{true, false, 0, 3};         // earlier version or made elsewhere: no counter
     const S oldEmpty{true, false, 0, 0};
+    const S upgraded{true, true, 0, 3};     // rows from before the counter, unchanged since
     const struct {
         const char *name;
         S database, backup;
@@ -360,6 +361,8 @@ TEST(HistoryStoreBackup, NewerWhenTheDatabaseIsMissingUnusableOrBehind)
         {"an old backup beside a fresh database", fresh, old, true},
         {"an old backup beside rows", behind, old, false},
         {"an old empty backup", fresh, oldEmpty, false},
+        {"a fresh database beside the backup of an upgraded file", fresh, upgraded, true},
+        {"an emptied database beside the backup of an upgraded file", emptied, upgraded, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HistoryStore::BackupIsNewer(c.database, c.backup), c.restore) << c.name;
