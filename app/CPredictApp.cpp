@@ -43,10 +43,12 @@ void CPredictApp::OpenDatabase()
     for (const std::string &target : {database, m_backup_path, m_old_backup_path})
         if (!target.empty())
             RemoveLeftoverCopies(target);
-    BringProgramDatabaseAlong();
-    const bool restoredOld = RestoreNewerBackup();
+    // A copy that was needed and failed leaves the store closed: a new, empty database opened in
+    // its place would be backed up over the history that the copy was to bring.
+    bool restoredOld = false;
+    const bool copied = BringProgramDatabaseAlong() && RestoreNewerBackup(restoredOld);
 
-    if (!m_history.Open(database)) {
+    if (!copied || !m_history.Open(database)) {
         m_services.alert(kConnectFailed);
         m_history.LoadHistory();
         return;
@@ -66,21 +68,23 @@ void CPredictApp::OpenDatabase()
         std::filesystem::remove(m_old_backup_path, ec);
 }
 
-void CPredictApp::BringProgramDatabaseAlong()
+bool CPredictApp::BringProgramDatabaseAlong()
 {
     if (m_data_folder == m_program_folder)
-        return;
+        return true;
     // First use of a data folder of its own: the history the user had beside the program comes along,
     // unless a backup of this folder's own database holds it already.
     std::error_code ec;
     const std::string program = DatabasePath(m_program_folder);
     if (std::filesystem::exists(databasePath(), ec) || (!m_backup_path.empty() && std::filesystem::exists(m_backup_path, ec)) ||
         !HistoryStore::IsUsableFile(program))
-        return;
-    m_services.copyFile(program, databasePath());
+        return true;
+    // A journal left by a database since removed would be played back into the copy.
+    RemoveJournal(databasePath());
+    return m_services.copyFile(program, databasePath());
 }
 
-bool CPredictApp::RestoreNewerBackup()
+bool CPredictApp::RestoreNewerBackup(bool &restoredOld)
 {
     std::error_code ec;
     std::string from = m_backup_path;
@@ -89,7 +93,7 @@ bool CPredictApp::RestoreNewerBackup()
     if (old)
         from = m_old_backup_path;
     if (from.empty() || !std::filesystem::exists(from, ec))
-        return false;
+        return true;
 
     const std::string database = databasePath();
     const HistoryStore::FileState now = std::filesystem::exists(database, ec)
@@ -101,10 +105,13 @@ bool CPredictApp::RestoreNewerBackup()
     const bool restore = old ? backup.usable && backup.rows > 0 && (!now.usable || HistoryStore::IsUntouched(now))
                              : HistoryStore::BackupIsNewer(now, backup);
     if (!restore)
-        return false;
+        return true;
     // A journal left beside the replaced file would be played back into the restored one.
     RemoveJournal(database);
-    return m_services.copyFile(from, database) && old;
+    if (!m_services.copyFile(from, database))
+        return false;
+    restoredOld = old;
+    return true;
 }
 
 void CPredictApp::CloseDatabase()
@@ -118,7 +125,8 @@ void CPredictApp::CloseDatabase()
 
 bool CPredictApp::Backup()
 {
-    if (m_backup_path.empty())
+    // A database whose rows could not be read may be damaged: the backup keeps what it holds.
+    if (m_backup_path.empty() || !m_history.LoadedWhole())
         return false;
     if (m_services.copyFile(databasePath(), m_backup_path))
         return true;

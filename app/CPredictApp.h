@@ -65,7 +65,8 @@ public:
     // Start-up, once per run (later calls do nothing): removes what killed copies left, brings the
     // program folder's database along to a data folder of its own, restores the backup only when
     // it is newer than the database (or the database is missing or unusable), opens the database
-    // ("连接数据库失败!" when it cannot be opened; the program runs on), loads the saved
+    // ("连接数据库失败!" when it cannot be opened, or when a copy it needed failed; the program
+    // runs on, with nothing saved and nothing backed up), loads the saved
     // predictions, says when the file cannot be written, and backs the database up when the backup
     // is not in step with it.
     void OpenDatabase();
@@ -103,10 +104,11 @@ public:
     JournalStore m_journal{m_history};
 
 private:
-    void BringProgramDatabaseAlong();
-    // Restores the backup over the database when it is the newer; returns whether the old
-    // backup of earlier versions was restored.
-    bool RestoreNewerBackup();
+    // Both return false only when a copy they had to make failed.
+    bool BringProgramDatabaseAlong();
+    // Restores the backup over the database when it is the newer; restoredOld tells whether it was
+    // the old backup of earlier versions.
+    bool RestoreNewerBackup(bool &restoredOld);
     // Copies the database to the backup; a failure is told once per run.
     bool Backup();
     void Tell(const char *text, const std::string &path = {});

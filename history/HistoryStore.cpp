@@ -320,13 +320,16 @@ bool HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
 
 void HistoryStore::LoadHistory()
 {
+    m_loaded_whole = false;
     if (!ReadCount(m_connection, m_total_count)) {
         m_alert(kLoadFailed);
         return;
     }
     m_loaded_count = 0;
-    if (m_total_count <= 0)
+    if (m_total_count <= 0) {
+        m_loaded_whole = true;
         return;
+    }
     std::vector<std::pair<long long, long long>> ranges;
     if (!ReadRenumbered(ranges)) {
         m_alert(kLoadFailed);
@@ -361,6 +364,8 @@ void HistoryStore::LoadHistory()
     }
     if (m_loaded_count < kMaxLoaded && rc != SQLITE_DONE)
         m_alert(kLoadFailed);
+    else
+        m_loaded_whole = true;
 }
 
 bool HistoryStore::DeleteAndRenumber(int position)

@@ -78,6 +78,9 @@ public:
     // Reads the row count and the newest rows into slots 1..m_loaded_count, oldest first. Shows
     // "读取数据库history表失败!" on failure; what was read so far stays.
     void LoadHistory();
+    // Whether the last load read what it had to: a file that fails it may be damaged, and is
+    // never copied over its backup.
+    bool LoadedWhole() const { return m_loaded_whole; }
     // Deletes the row at the 1-based position and renumbers the orders of the rows after it, then
     // reloads. A position beyond m_total_count does nothing at all. Failures are silent; returns
     // whether the row was deleted.
@@ -99,6 +102,7 @@ private:
 
     Alert m_alert;
     sqlite3 *m_connection = nullptr;
+    bool m_loaded_whole = false;
 };
 
 } // namespace tanvel

@@ -702,6 +702,131 @@ TEST(Faults, EarlierVersionsBackupComesBackOnlyWhereNothingIsLost)
     EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({}));
 }
 
+// A disk that is full where the database lives but not where the backup lives (the program on a
+// small stick, the home on the big disk): every copy into the data folder fails.
+class DataFolderFull : public CScriptedServices {
+public:
+    explicit DataFolderFull(std::string folder) : m_folder(std::move(folder)) {}
+    bool copyFile(const std::string &from, const std::string &to) override
+    {
+        if (std::filesystem::path(to).parent_path() == m_folder) {
+            m_copies.push_back(from + " -> " + to);
+            return false;
+        }
+        return CScriptedServices::copyFile(from, to);
+    }
+
+private:
+    std::string m_folder;
+};
+
+// A copy at start that finds no room must not leave a new, empty database in its place: backed up,
+// it would replace the history it was to bring.
+TEST(Faults, CopyAtStartThatFindsNoRoomNeverCostsTheHistory)
+{
+    const struct {
+        const char *name;
+        bool readOnlyProgram; // the history comes from the program's folder, not from the backup
+    } cases[] = {{"the restore of the backup", false}, {"the first copy from the program folder", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder program, home;
+        SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
+        DataLocations where = LocationsFor(program.path(), home.path());
+        if (c.readOnlyProgram) { // as ChooseDataLocations picks for a folder that takes no writes
+            where.dataFolder = home.file("tanvel");
+            where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
+        } else { // unpacked afresh in its place
+            std::filesystem::remove(program.file(CPredictApp::kDatabaseName));
+        }
+        std::filesystem::create_directories(where.dataFolder);
+        {
+            DataFolderFull services(where.dataFolder);
+            auto app = StartAt(services, program.path(), where);
+            ASSERT_FALSE(services.m_alerts.empty());
+            EXPECT_EQ(services.m_alerts.front(), CPredictApp::kConnectFailed);
+            EXPECT_FALSE(SaveCode(*app, 600004)) << "no save is reported that is not kept";
+            app->CloseDatabase();
+        }
+        EXPECT_EQ(CodesAtStart(program.path(), where), Codes({600001, 600002, 600003}));
+    }
+}
+
+// A file written before the change counter existed starts counting at 0 with its rows in it, and
+// so does its backup. A fresh database beside that backup (a run without a home, then one with it)
+// gets the rows back, and its first save does not replace them.
+TEST(Faults, FreshDatabaseBesideTheBackupOfAnUpgradedFileGetsTheRowsBack)
+{
+    Install files;
+    {
+        HistoryStore store([](const std::string &) {});
+        ASSERT_TRUE(store.Open(files.databasePath()));
+    }
+    ASSERT_TRUE(AddHistoryRows(files.databasePath(), 3));
+    {
+        sqlite3 *db = nullptr; // as the version before the counter wrote it
+        ASSERT_EQ(sqlite3_open(files.databasePath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_key(db, HistoryStore::kKey, 11), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "DROP TRIGGER history_changed_by_insert; DROP TRIGGER history_changed_by_delete;"
+                               "DROP TRIGGER history_changed_by_update; DROP TABLE history_changes;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        CScriptedServices services;
+        auto app = files.Start(services);
+        ASSERT_EQ(app->m_history.m_total_count, 3);
+        app->CloseDatabase();
+    }
+    const HistoryStore::FileState upgraded = HistoryStore::Inspect(files.backupPath(), false);
+    EXPECT_EQ(upgraded.rows, 3);
+    EXPECT_EQ(upgraded.changes, 0);
+    std::filesystem::remove(files.databasePath()); // unpacked afresh
+    {
+        CScriptedServices services;
+        CPredictApp app(services, files.folder.path(), ""); // no home: no backup seen
+        app.OpenDatabase();
+        app.CloseDatabase();
+    }
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_EQ(app->m_history.m_total_count, 3);
+    ASSERT_TRUE(SaveCode(*app, 600001));
+    app->CloseDatabase();
+    EXPECT_EQ(HistoryStore::Inspect(files.backupPath(), false).rows, 4);
+}
+
+// A database whose newest rows cannot be read (a bad sector) is never copied over its good backup,
+// neither at the start nor at the exit.
+TEST(Faults, DamagedDatabaseIsNeverCopiedOverItsGoodBackup)
+{
+    Install files;
+    {
+        CScriptedServices services;
+        auto app = files.Start(services);
+        ASSERT_TRUE(AddHistoryRows(files.databasePath(), 600));
+        ASSERT_TRUE(SaveCode(*app, 600001)); // the database is ahead of the backup by this save
+        services.m_copy_fails = true;
+        ASSERT_TRUE(SaveCode(*app, 600002));
+    }
+    ASSERT_EQ(LookInto(files.backupPath()).rows, 601);
+    const auto size = std::filesystem::file_size(files.databasePath());
+    {
+        std::fstream f(files.databasePath(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(static_cast<std::streamoff>(size - 2048));
+        f << std::string(1024, '\x5a');
+    }
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_EQ(services.m_alerts, std::vector<std::string>{HistoryStore::kLoadFailed});
+    app->CloseDatabase();
+    const RawLook backup = LookInto(files.backupPath());
+    EXPECT_EQ(backup.rows, 601);
+    EXPECT_EQ(backup.integrity, "ok");
+}
+
 TEST(Faults, ReadOnlyProgramFolderBringsItsRowsAlong)
 {
     TempFolder program, home;
