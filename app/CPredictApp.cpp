@@ -116,6 +116,7 @@ bool CPredictApp::RestoreNewerBackup(bool &restoredOld)
 
 void CPredictApp::CloseDatabase()
 {
+    m_database_opened = true; // an open still pending (the first paint after a quick exit) never comes
     const bool wasOpen = m_history.IsOpen();
     m_history.Close();
     // Never replace a good backup with a file that could not even be opened.

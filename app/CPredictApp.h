@@ -70,7 +70,8 @@ public:
     // predictions, says when the file cannot be written, and backs the database up when the backup
     // is not in step with it.
     void OpenDatabase();
-    // Exit: close the database, then copy it to the backup.
+    // Exit: close the database, then copy it to the backup. Nothing opens it again afterwards, not
+    // even an open that was still waiting for the window's first paint.
     void CloseDatabase();
 
     // A new target date: stored, then converted; "日期超出范围！" when the calendar cannot.

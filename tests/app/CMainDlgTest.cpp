@@ -318,6 +318,35 @@ TEST(CMainDlgStart, RunsOnWhenTheDatabaseCannotBeOpened)
     EXPECT_EQ(dlg.m_page, kStepMethod);
 }
 
+// The user quits before the store was opened (the window barely shown): nothing is restored,
+// created or backed up, then or later, and the backup keeps its rows for the next start.
+TEST(CMainDlgStart, QuittingBeforeTheStoreOpenedWritesNothing)
+{
+    TempFolder folder, backup;
+    {
+        CScriptedServices services;
+        CPredictApp earlier(services, folder.path(), backup.file("tanvel.bak"));
+        earlier.OpenDatabase();
+        ASSERT_TRUE(AddHistoryRows(folder.file("tanvel.mdb"), 3));
+        earlier.CloseDatabase();
+    }
+    std::filesystem::remove(folder.file("tanvel.mdb")); // unpacked afresh: the backup holds the rows
+    CScriptedServices services;
+    CPredictApp app(services, folder.path(), backup.file("tanvel.bak"));
+    StubPages pages;
+    CMainDlg dlg(app, pages);
+    OpenAfterFirstPaint(dlg, [&] { app.OpenDatabase(); });
+    ASSERT_TRUE(dlg.ExitSteps());
+    dlg.show(); // a paint that comes after the exit
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.m_history.IsOpen());
+    EXPECT_TRUE(services.m_copies.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tanvel.mdb")));
+    EXPECT_EQ(HistoryStore::Inspect(backup.file("tanvel.bak"), false).rows, 3);
+}
+
 // The main window shows before the database opens; a press that comes first opens it and waits.
 TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsForIt)
 {
