@@ -827,6 +827,43 @@ TEST(Faults, DamagedDatabaseIsNeverCopiedOverItsGoodBackup)
     EXPECT_EQ(backup.integrity, "ok");
 }
 
+// A crash left a hot journal in the data home, then the user removed the database beside it (and
+// its backup). The program folder's rows brought along must not have that journal played into them.
+TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
+{
+    TempFolder program, home;
+    SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
+    DataLocations where = LocationsFor(program.path(), home.path());
+    where.dataFolder = home.file("tanvel"); // as ChooseDataLocations picks for a folder that takes no writes
+    where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
+    const std::string database = CPredictApp::DatabasePath(where.dataFolder);
+    std::filesystem::create_directories(where.dataFolder);
+    {
+        HistoryStore store([](const std::string &) {});
+        ASSERT_TRUE(store.Open(database));
+    }
+    ASSERT_TRUE(AddHistoryRows(database, 3000));
+    const ChildRun run = RunInChild([&](int fd) {
+        sqlite3 *db = nullptr;
+        const bool begun = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+                           sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                           sqlite3_exec(db, "PRAGMA cache_size = 8; BEGIN; DELETE FROM data_history WHERE id > 9",
+                                        nullptr, nullptr, nullptr) == SQLITE_OK;
+        Tell(fd, "begun", begun ? "yes" : "no");
+        ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.at("begun"), "yes");
+    ASSERT_GT(std::filesystem::file_size(database + "-journal"), 0u);
+    std::filesystem::remove(database);
+
+    CScriptedServices services;
+    auto app = StartAt(services, program.path(), where);
+    EXPECT_TRUE(services.m_alerts.empty());
+    EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600002, 600003}));
+    EXPECT_EQ(LookInto(database).integrity, "ok");
+}
+
 TEST(Faults, ReadOnlyProgramFolderBringsItsRowsAlong)
 {
     TempFolder program, home;
