@@ -45,8 +45,8 @@ void CPredictApp::OpenDatabase()
             RemoveLeftoverCopies(target);
     // A copy that was needed and failed leaves the store closed: a new, empty database opened in
     // its place would be backed up over the history that the copy was to bring.
-    bool restoredOld = false;
-    const bool copied = BringProgramDatabaseAlong() && RestoreNewerBackup(restoredOld);
+    bool broughtAlong = false, restoredOld = false;
+    const bool copied = BringProgramDatabaseAlong(broughtAlong) && (broughtAlong || RestoreNewerBackup(restoredOld));
 
     if (!copied || !m_history.Open(database)) {
         m_services.alert(kConnectFailed);
@@ -68,20 +68,34 @@ void CPredictApp::OpenDatabase()
         std::filesystem::remove(m_old_backup_path, ec);
 }
 
-bool CPredictApp::BringProgramDatabaseAlong()
+bool CPredictApp::BringProgramDatabaseAlong(bool &brought)
 {
     if (m_data_folder == m_program_folder)
         return true;
-    // First use of a data folder of its own: the history the user had beside the program comes along,
-    // unless a backup of this folder's own database holds it already.
+    // The history the user had beside the program comes along into a data folder of its own that
+    // holds none yet: on first use, or when an earlier version opened an empty database here and hid
+    // those rows. Not when a backup of this folder's own database holds rows: those are restored.
     std::error_code ec;
+    const std::string database = databasePath();
+    const bool missing = !std::filesystem::exists(database, ec);
+    if (!missing) {
+        const HistoryStore::FileState here = HistoryStore::Inspect(database, true);
+        if (!here.usable || !HistoryStore::IsUntouched(here))
+            return true;
+    }
+    if (!m_backup_path.empty() && std::filesystem::exists(m_backup_path, ec) &&
+        HistoryStore::Inspect(m_backup_path, false).rows > 0)
+        return true;
     const std::string program = DatabasePath(m_program_folder);
-    if (std::filesystem::exists(databasePath(), ec) || (!m_backup_path.empty() && std::filesystem::exists(m_backup_path, ec)) ||
-        !HistoryStore::IsUsableFile(program))
+    const HistoryStore::FileState there = HistoryStore::Inspect(program, false);
+    if (!there.usable || (!missing && there.rows == 0))
         return true;
     // A journal left by a database since removed would be played back into the copy.
-    RemoveJournal(databasePath());
-    return m_services.copyFile(program, databasePath());
+    RemoveJournal(database);
+    if (!m_services.copyFile(program, database))
+        return false;
+    brought = true;
+    return true;
 }
 
 bool CPredictApp::RestoreNewerBackup(bool &restoredOld)

@@ -106,7 +106,8 @@ public:
 
 private:
     // Both return false only when a copy they had to make failed.
-    bool BringProgramDatabaseAlong();
+    // brought tells whether the program folder's database was copied (no backup is restored then).
+    bool BringProgramDatabaseAlong(bool &brought);
     // Restores the backup over the database when it is the newer; restoredOld tells whether it was
     // the old backup of earlier versions.
     bool RestoreNewerBackup(bool &restoredOld);

@@ -864,6 +864,55 @@ TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
     EXPECT_EQ(LookInto(database).integrity, "ok");
 }
 
+// An earlier version opened an empty database of its own in the data home beside a read-only
+// program folder (and backed it up), hiding the rows beside the program. They come along now; a
+// data home whose own database or backup holds rows keeps them.
+TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
+{
+    const struct {
+        const char *name;
+        std::vector<int> ownRows; // saved in the data home before
+        bool ownRowsOnlyInTheBackup;
+        std::vector<int> seen;
+    } cases[] = {
+        {"an empty database and backup", {}, false, {600001, 600002, 600003}},
+        {"rows of its own", {700001}, false, {700001}},
+        {"rows of its own in the backup only", {700001}, true, {700001}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder program, home;
+        SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
+        DataLocations where = LocationsFor(program.path(), home.path());
+        where.dataFolder = home.file("tanvel"); // as ChooseDataLocations picks for a folder that takes no writes
+        where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
+        const std::string database = CPredictApp::DatabasePath(where.dataFolder);
+        std::filesystem::create_directories(where.dataFolder);
+        {
+            HistoryStore store([](const std::string &) {});
+            ASSERT_TRUE(store.Open(database));
+        }
+        if (!c.ownRows.empty()) {
+            ASSERT_TRUE(AddHistoryRows(database, static_cast<int>(c.ownRows.size())));
+        }
+        ASSERT_TRUE(AtomicCopyFile(database, where.backupPath));
+        if (c.ownRowsOnlyInTheBackup) {
+            std::filesystem::remove(database);
+            HistoryStore store([](const std::string &) {});
+            ASSERT_TRUE(store.Open(database));
+        }
+        CScriptedServices services;
+        auto app = StartAt(services, program.path(), where);
+        EXPECT_TRUE(services.m_alerts.empty());
+        EXPECT_EQ(app->m_history.m_total_count, static_cast<int>(c.seen.size()));
+        if (c.ownRows.empty()) { // rows written straight into the file carry no stock code
+            EXPECT_EQ(LoadedCodes(app->m_history), Codes(c.seen));
+        }
+        app->CloseDatabase();
+        EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, static_cast<long long>(c.seen.size()));
+    }
+}
+
 TEST(Faults, ReadOnlyProgramFolderBringsItsRowsAlong)
 {
     TempFolder program, home;
