@@ -339,6 +339,17 @@ DataLocations LocationsFor(const std::string &programFolder, const std::string &
     return ChooseDataLocations(programFolder);
 }
 
+// The folders the program picks for a program folder that takes no writes (which root cannot
+// make): the user's files in the data home.
+DataLocations InDataHome(const std::string &programFolder, const std::string &dataHome)
+{
+    DataLocations where = LocationsFor(programFolder, dataHome);
+    where.dataFolder = (std::filesystem::path(dataHome) / "tanvel").string();
+    where.backupPath = BackupPathFor(where.dataFolder, (std::filesystem::path(dataHome) / "tanvel/backup").string());
+    std::filesystem::create_directories(where.dataFolder);
+    return where;
+}
+
 // A start as the program makes it.
 std::unique_ptr<CPredictApp> StartAt(CScriptedServices &services, const std::string &programFolder,
                                      const DataLocations &where)
@@ -732,14 +743,10 @@ TEST(Faults, CopyAtStartThatFindsNoRoomNeverCostsTheHistory)
         SCOPED_TRACE(c.name);
         TempFolder program, home;
         SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
-        DataLocations where = LocationsFor(program.path(), home.path());
-        if (c.readOnlyProgram) { // as ChooseDataLocations picks for a folder that takes no writes
-            where.dataFolder = home.file("tanvel");
-            where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
-        } else { // unpacked afresh in its place
+        const DataLocations where =
+            c.readOnlyProgram ? InDataHome(program.path(), home.path()) : LocationsFor(program.path(), home.path());
+        if (!c.readOnlyProgram) // unpacked afresh in its place
             std::filesystem::remove(program.file(CPredictApp::kDatabaseName));
-        }
-        std::filesystem::create_directories(where.dataFolder);
         {
             DataFolderFull services(where.dataFolder);
             auto app = StartAt(services, program.path(), where);
@@ -833,11 +840,8 @@ TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
 {
     TempFolder program, home;
     SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
-    DataLocations where = LocationsFor(program.path(), home.path());
-    where.dataFolder = home.file("tanvel"); // as ChooseDataLocations picks for a folder that takes no writes
-    where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
+    const DataLocations where = InDataHome(program.path(), home.path());
     const std::string database = CPredictApp::DatabasePath(where.dataFolder);
-    std::filesystem::create_directories(where.dataFolder);
     {
         HistoryStore store([](const std::string &) {});
         ASSERT_TRUE(store.Open(database));
@@ -883,11 +887,8 @@ TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
         SCOPED_TRACE(c.name);
         TempFolder program, home;
         SaveRun(program.path(), LocationsFor(program.path(), home.path()), {600001, 600002, 600003});
-        DataLocations where = LocationsFor(program.path(), home.path());
-        where.dataFolder = home.file("tanvel"); // as ChooseDataLocations picks for a folder that takes no writes
-        where.backupPath = BackupPathFor(where.dataFolder, home.file("tanvel/backup"));
+        const DataLocations where = InDataHome(program.path(), home.path());
         const std::string database = CPredictApp::DatabasePath(where.dataFolder);
-        std::filesystem::create_directories(where.dataFolder);
         {
             HistoryStore store([](const std::string &) {});
             ASSERT_TRUE(store.Open(database));
