@@ -88,7 +88,7 @@ bool CPredictApp::BringProgramDatabaseAlong(bool &brought)
         return true;
     const std::string program = DatabasePath(m_program_folder);
     const HistoryStore::FileState there = HistoryStore::Inspect(program, false);
-    if (!there.usable || (!missing && there.rows == 0))
+    if (!there.usable || there.rows == 0) // nothing to bring: a backup may still have rows to restore
         return true;
     // A journal left by a database since removed would be played back into the copy.
     RemoveJournal(database);

@@ -914,6 +914,23 @@ TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
     }
 }
 
+// An empty database beside a read-only program is nothing to bring along: the old backup of earlier
+// versions still comes back into the new data home.
+TEST(Faults, EmptyProgramDatabaseDoesNotStopTheOldBackupComingBack)
+{
+    TempFolder program, home;
+    {
+        HistoryStore store([](const std::string &) {});
+        ASSERT_TRUE(store.Open(program.file(CPredictApp::kDatabaseName)));
+    }
+    const DataLocations where = InDataHome(program.path(), home.path());
+    std::filesystem::create_directories(std::filesystem::path(where.oldBackupPath).parent_path());
+    std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", where.oldBackupPath);
+    CScriptedServices services;
+    auto app = StartAt(services, program.path(), where);
+    EXPECT_EQ(app->m_history.m_total_count, 3);
+}
+
 TEST(Faults, ReadOnlyProgramFolderBringsItsRowsAlong)
 {
     TempFolder program, home;
