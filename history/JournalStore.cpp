@@ -13,8 +13,8 @@ using sql::Prepare;
 using sql::Stmt;
 using sql::Transaction;
 
-// The change counter is shared with data_history's own triggers; whichever code comes first makes
-// it, with its one row.
+// Every outcome change raises the store's change counter in its own transaction, so the backup
+// knows the file moved on.
 constexpr const char *kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS data_outcome (
     history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
@@ -23,8 +23,6 @@ CREATE TABLE IF NOT EXISTS data_outcome (
 );
 CREATE TRIGGER IF NOT EXISTS data_outcome_with_history AFTER DELETE ON data_history
 BEGIN DELETE FROM data_outcome WHERE history_id = old.id; END;
-CREATE TABLE IF NOT EXISTS history_changes(n INTEGER NOT NULL);
-INSERT INTO history_changes SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM history_changes);
 CREATE TRIGGER IF NOT EXISTS data_outcome_added AFTER INSERT ON data_outcome
 BEGIN UPDATE history_changes SET n = n + 1; END;
 CREATE TRIGGER IF NOT EXISTS data_outcome_changed AFTER UPDATE ON data_outcome
@@ -60,6 +58,10 @@ bool JournalStore::EnsureTables()
 {
     if (HasTable())
         return true;
+    // The store adds the counter to every file it can write; a file without it (one opened
+    // read-only) gets no outcome table either.
+    if (m_history.Changes() < 0)
+        return false;
     Transaction t(Connection());
     return t.IsOpen() && sqlite3_exec(Connection(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && t.Commit();
 }
