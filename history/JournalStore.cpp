@@ -35,12 +35,6 @@ constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
 
-std::string Text(sqlite3_stmt *s, int column)
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
-
 } // namespace
 
 sqlite3 *JournalStore::Connection() const
@@ -86,16 +80,7 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         row.id = sqlite3_column_int64(p, 0);
         HistoryRecord &r = row.record;
         r.order = position++; // the orders stay 1 … rows, so a row's order is its position
-        r.obj_date = COleDateTime(sqlite3_column_double(p, 2));
-        r.zhu_gua = Text(p, 3);
-        r.yao = Text(p, 4);
-        r.hu_gua = Text(p, 5);
-        r.bian_gua = Text(p, 6);
-        r.make_gua_way = Text(p, 7);
-        r.peihe_way = Text(p, 8);
-        r.m_top_gua = sqlite3_column_int(p, 9);
-        r.m_bottom_gua = sqlite3_column_int(p, 10);
-        r.m_change_yao = sqlite3_column_int(p, 11);
+        HistoryStore::ReadRecordColumns(p, 2, r);
         row.has_outcome = sqlite3_column_type(p, 12) != SQLITE_NULL;
         if (row.has_outcome) {
             row.change = sqlite3_column_double(p, 12);

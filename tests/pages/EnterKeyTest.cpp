@@ -8,6 +8,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,16 +24,6 @@
 using namespace tanvel;
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &cond, int limitMs = 20000)
-{
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (cond())
-            return true;
-        QTest::qWait(20);
-    }
-    return cond();
-}
 
 // The real pages; the setup dialog is taken as confirmed for the scripted day.
 class ConfirmedSetupPages : public CPages {
