@@ -112,17 +112,7 @@ drive_help() {
 
     note "the main window still works: exit"
     alive "after the help window closed"
-    main_click $((3 + 79)) $((646 + 25))
-    answer_question_ok "the exit question" ends
-    end=$((SECONDS + 60))
-    while kill -0 "$PID" 2>/dev/null; do
-        ((SECONDS < end)) || fail "the program did not end after the exit question"
-        sleep 0.2
-    done
-    local rc=0
-    wait "$PID" || rc=$?
-    PID=""
-    ((rc == 0)) || fail "the program ended with exit code $rc; its output:"$'\n'"$(cat "$LOG")"
+    exit_through_button
 }
 
 if [[ ${1:-} == --drive ]]; then

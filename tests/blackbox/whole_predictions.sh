@@ -357,6 +357,13 @@ drive() {
     alive "on the history page"
 
     note "exit"
+    exit_through_button
+    note "the program ended normally"
+}
+
+# Presses the exit button, answers its question, and fails unless the program then ends normally
+# within a minute.
+exit_through_button() {
     main_click $((3 + 79)) $((646 + 25))
     answer_question_ok "the exit question" ends
     local end=$((SECONDS + 60))
@@ -368,7 +375,6 @@ drive() {
     wait "$PID" || rc=$?
     PID=""
     ((rc == 0)) || fail "the program ended with exit code $rc; its output:"$'\n'"$(cat "$LOG")"
-    note "the program ended normally"
 }
 
 # Sourced by other black-box scripts for its helpers; run, it is the test.
