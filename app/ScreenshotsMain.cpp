@@ -11,6 +11,7 @@
 #include "CPages.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
+#include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
 #include "CUsePlayerDlg.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -207,7 +209,20 @@ int main(int argc, char **argv)
         dlg.findChild<QAbstractButton *>("1002")->click();
         Wait(300);
         Save(dlg, "page-16-history-journal");
+        // A row picked: view, delete and the outcome button show, the label names the row.
+        if (auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+            list && list->topLevelItemCount() > 4) {
+            list->setCurrentItem(list->topLevelItem(4));
+            Wait(100);
+            Save(dlg, "page-16-history-selected");
+        }
     }
+
+    // The setup dialog in a later year.
+    services.m_now = COleDateTime(2026, 12, 14, 9, 30, 0);
+    CSelectDateDlg later(app, &dlg);
+    SaveModal(later, "setup-dialog-2026", [&] { return later.exec(); });
+    services.m_now = COleDateTime(2011, 10, 4, 9, 30, 0);
 
     CAboutBox about(app, &dlg);
     SaveModal(about, "about", [&] { return about.exec(); });

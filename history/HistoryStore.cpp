@@ -1,17 +1,22 @@
 #include "HistoryStore.h"
 
 #include "DatabaseKey.h"
+#include "SqlStatement.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <memory>
 
 #include <unistd.h>
 
 namespace tanvel {
 
 namespace {
+
+using sql::Prepare;
+using sql::Stmt;
+using sql::Text;
+using sql::Transaction;
 
 // The table with its hidden key, and what the store keeps beside it: the row count, the key ranges
 // a delete renumbered, and the change counter that tells a newer file from an older one.
@@ -73,59 +78,10 @@ DROP TABLE data_history_made_elsewhere;
 constexpr const char *kColumns =
     R"("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao)";
 
-struct StmtDeleter {
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
-
-Stmt Prepare(sqlite3 *db, const std::string &sql)
-{
-    sqlite3_stmt *s = nullptr;
-    if (!db || sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return nullptr;
-    }
-    return Stmt(s);
-}
-
-std::string Text(sqlite3_stmt *s, int column)
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
-
 bool BindText(sqlite3_stmt *s, int index, const std::string &text)
 {
     return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
-
-// Rolls back an open transaction unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3 *db) : m_db(db)
-    {
-        m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    bool IsOpen() const { return m_open; }
-    bool Commit()
-    {
-        if (!m_open || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
-        m_open = false;
-        return true;
-    }
-
-private:
-    sqlite3 *m_db;
-    bool m_open = false;
-};
 
 } // namespace
 
@@ -318,6 +274,20 @@ bool HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
     return true;
 }
 
+void HistoryStore::ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r)
+{
+    r.obj_date = COleDateTime(sqlite3_column_double(s, first));
+    r.zhu_gua = Text(s, first + 1);
+    r.yao = Text(s, first + 2);
+    r.hu_gua = Text(s, first + 3);
+    r.bian_gua = Text(s, first + 4);
+    r.make_gua_way = Text(s, first + 5);
+    r.peihe_way = Text(s, first + 6);
+    r.m_top_gua = sqlite3_column_int(s, first + 7);
+    r.m_bottom_gua = sqlite3_column_int(s, first + 8);
+    r.m_change_yao = sqlite3_column_int(s, first + 9);
+}
+
 void HistoryStore::LoadHistory()
 {
     m_loaded_whole = false;
@@ -348,16 +318,7 @@ void HistoryStore::LoadHistory()
         HistoryRecord &r = m_records[static_cast<std::size_t>(++m_loaded_count)];
         r = HistoryRecord{};
         r.order = sqlite3_column_int(p, 0);
-        r.obj_date = COleDateTime(sqlite3_column_double(p, 1));
-        r.zhu_gua = Text(p, 2);
-        r.yao = Text(p, 3);
-        r.hu_gua = Text(p, 4);
-        r.bian_gua = Text(p, 5);
-        r.make_gua_way = Text(p, 6);
-        r.peihe_way = Text(p, 7);
-        r.m_top_gua = sqlite3_column_int(p, 8);
-        r.m_bottom_gua = sqlite3_column_int(p, 9);
-        r.m_change_yao = sqlite3_column_int(p, 10);
+        ReadRecordColumns(p, 1, r);
         // Slot k holds position total - loaded + k once all rows are read.
         if (InRanges(ranges, sqlite3_column_int64(p, 11)))
             r.order = m_total_count - std::min(m_total_count, kMaxLoaded) + m_loaded_count;

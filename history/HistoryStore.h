@@ -20,6 +20,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tanvel {
 
@@ -50,6 +51,9 @@ public:
     long long Changes() const;
     // The open connection, for the journal's own table beside data_history.
     sqlite3 *connection() const { return m_connection; }
+    // Reads obj_date … m_change_yao of a row selected in the table's column order, obj_date being
+    // column `first`; the order is left to the caller.
+    static void ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r);
 
     // What a start-up weighs before it restores a backup.
     struct FileState {

@@ -13,8 +13,8 @@ using sql::Prepare;
 using sql::Stmt;
 using sql::Transaction;
 
-// The change counter is shared with data_history's own triggers; whichever code comes first makes
-// it, with its one row.
+// Every outcome change raises the store's change counter in its own transaction, so the backup
+// knows the file moved on.
 constexpr const char *kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS data_outcome (
     history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
@@ -23,8 +23,6 @@ CREATE TABLE IF NOT EXISTS data_outcome (
 );
 CREATE TRIGGER IF NOT EXISTS data_outcome_with_history AFTER DELETE ON data_history
 BEGIN DELETE FROM data_outcome WHERE history_id = old.id; END;
-CREATE TABLE IF NOT EXISTS history_changes(n INTEGER NOT NULL);
-INSERT INTO history_changes SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM history_changes);
 CREATE TRIGGER IF NOT EXISTS data_outcome_added AFTER INSERT ON data_outcome
 BEGIN UPDATE history_changes SET n = n + 1; END;
 CREATE TRIGGER IF NOT EXISTS data_outcome_changed AFTER UPDATE ON data_outcome
@@ -36,12 +34,6 @@ BEGIN UPDATE history_changes SET n = n + 1; END;
 constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
-
-std::string Text(sqlite3_stmt *s, int column)
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
 
 } // namespace
 
@@ -60,6 +52,10 @@ bool JournalStore::EnsureTables()
 {
     if (HasTable())
         return true;
+    // The store adds the counter to every file it can write; a file without it (one opened
+    // read-only) gets no outcome table either.
+    if (m_history.Changes() < 0)
+        return false;
     Transaction t(Connection());
     return t.IsOpen() && sqlite3_exec(Connection(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && t.Commit();
 }
@@ -84,16 +80,7 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         row.id = sqlite3_column_int64(p, 0);
         HistoryRecord &r = row.record;
         r.order = position++; // the orders stay 1 … rows, so a row's order is its position
-        r.obj_date = COleDateTime(sqlite3_column_double(p, 2));
-        r.zhu_gua = Text(p, 3);
-        r.yao = Text(p, 4);
-        r.hu_gua = Text(p, 5);
-        r.bian_gua = Text(p, 6);
-        r.make_gua_way = Text(p, 7);
-        r.peihe_way = Text(p, 8);
-        r.m_top_gua = sqlite3_column_int(p, 9);
-        r.m_bottom_gua = sqlite3_column_int(p, 10);
-        r.m_change_yao = sqlite3_column_int(p, 11);
+        HistoryStore::ReadRecordColumns(p, 2, r);
         row.has_outcome = sqlite3_column_type(p, 12) != SQLITE_NULL;
         if (row.has_outcome) {
             row.change = sqlite3_column_double(p, 12);

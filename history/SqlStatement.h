@@ -1,7 +1,8 @@
 #pragma once
 
-// Small RAII pieces over the SQLite C interface for the journal's SQL: a prepared statement that
-// finalises itself, and a transaction that rolls back unless committed.
+// Small RAII pieces over the SQLite C interface shared by the history store and the journal: a
+// prepared statement that finalises itself, a text column read whole, and a transaction that rolls
+// back unless committed.
 
 #include <sqlite3.h>
 
@@ -23,6 +24,13 @@ inline Stmt Prepare(sqlite3 *db, const std::string &text)
         return nullptr;
     }
     return Stmt(s);
+}
+
+// A column's text with its length, so an embedded NUL does not cut it; NULL reads as empty.
+inline std::string Text(sqlite3_stmt *s, int column)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
 
 class Transaction {

@@ -4,6 +4,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
+#include "ScrollBarStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
     m_info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_info->SetColors(29, 63, 81, 200, 200, 200);
     m_info->setPlainText(Description(row));
+    UseProgramScrollBars(m_info);
 
     m_value = new QLineEdit(this);
     m_value->setObjectName("1103");

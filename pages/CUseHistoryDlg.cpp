@@ -124,6 +124,9 @@ void CUseHistoryDlg::SkinControls()
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     m_list->setPalette(pal);
     UseProgramScrollBars(m_list);
+    // The columns fill the list; once the vertical bar takes its strip they overrun it by a few
+    // empty pixels of the last column, not worth a horizontal bar over the last visible row.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8; padding: 2px 0px; }"
         "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));

@@ -4,11 +4,13 @@
 #include "CColorEdit.h"
 #include "CImportTargetDlg.h"
 #include "CJournalChart.h"
+#include "CPageHost.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "JournalImport.h"
 #include "PriceFile.h"
+#include "ScrollBarStyle.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -99,6 +101,7 @@ void CUseJournalDlg::CreateControls()
     QFont summaryFont(QStringLiteral("黑体"));
     summaryFont.setPixelSize(14);
     m_summary->setFont(summaryFont);
+    UseProgramScrollBars(m_summary);
 
     m_trend = new CJournalChart(this);
     m_trend->setObjectName("1107");
@@ -117,6 +120,7 @@ void CUseJournalDlg::CreateControls()
     QFont verdictFont(QStringLiteral("黑体"));
     verdictFont.setPixelSize(17);
     m_verdict->setFont(verdictFont);
+    UseProgramScrollBars(m_verdict);
 
     CPictureButton **buttons[] = {&m_import, &m_export, &m_return, &m_help};
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
@@ -128,6 +132,7 @@ void CUseJournalDlg::CreateControls()
         button->setCursor(Qt::PointingHandCursor);
         *buttons[i] = button;
     }
+    CPageHost::SetDefaultButton(this, m_return);
     connect(m_import, &QPushButton::clicked, this, &CUseJournalDlg::OnImport);
     connect(m_export, &QPushButton::clicked, this, &CUseJournalDlg::OnExport);
     connect(m_return, &QPushButton::clicked, this, &CUseJournalDlg::OnReturn);

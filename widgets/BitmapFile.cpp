@@ -17,31 +17,49 @@ constexpr int kMaxSide = 32767;
 // Rows read and converted at once: small enough to stay out of the allocator's mapped blocks.
 constexpr qint64 kStripBytes = 96 * 1024;
 
+// What the file and info headers say, for a "BM" file whose sizes are sane: a width of 1 to
+// kMaxSide, a height of as many rows either way up (negative for top-down files).
+struct Header {
+    quint32 offset = 0;
+    quint32 infoSize = 0;
+    qint32 width = 0;
+    qint32 height = 0;
+    quint16 bits = 0;
+    quint32 compression = 0;
+};
+
+bool ReadFileHeader(QFile &file, Header &header)
+{
+    uchar h[kFileHeader + kInfoHeader];
+    if (file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h) || h[0] != 'B' || h[1] != 'M')
+        return false;
+    header.offset = qFromLittleEndian<quint32>(h + 10);
+    header.infoSize = qFromLittleEndian<quint32>(h + 14);
+    header.width = qFromLittleEndian<qint32>(h + 18);
+    header.height = qFromLittleEndian<qint32>(h + 22);
+    header.bits = qFromLittleEndian<quint16>(h + 28);
+    header.compression = qFromLittleEndian<quint32>(h + 30);
+    return header.infoSize >= kInfoHeader && header.width > 0 && header.width <= kMaxSide && header.height != 0 &&
+           header.height >= -kMaxSide && header.height <= kMaxSide;
+}
+
 // The picture rows of an uncompressed bitmap file that the file does not hold in full, which Qt's
 // reader leaves unwritten: as (first row, count) in the picture, top row 0; count 0 when whole.
 std::pair<int, int> MissingRows(QFile &file)
 {
-    uchar h[kFileHeader + kInfoHeader];
-    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h) ||
-        h[0] != 'B' || h[1] != 'M')
+    Header h;
+    if (!file.open(QIODevice::ReadOnly) || !ReadFileHeader(file, h))
         return {0, 0};
-    const quint32 offset = qFromLittleEndian<quint32>(h + 10);
-    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
-    const qint32 width = qFromLittleEndian<qint32>(h + 18);
-    const qint32 height = qFromLittleEndian<qint32>(h + 22);
-    const quint16 bits = qFromLittleEndian<quint16>(h + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
     constexpr quint32 kRgb = 0, kBitFields = 3;
-    if (infoSize < kInfoHeader || (compression != kRgb && compression != kBitFields) || width <= 0 ||
-        width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide || bits == 0 || bits > 32)
+    if ((h.compression != kRgb && h.compression != kBitFields) || h.bits == 0 || h.bits > 32)
         return {0, 0};
-    const int rows = height < 0 ? -height : height;
-    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
-    const qint64 held = std::clamp<qint64>((file.size() - qint64(offset)) / stride, 0, rows);
+    const int rows = h.height < 0 ? -h.height : h.height;
+    const qint64 stride = (qint64(h.width) * h.bits + 31) / 32 * 4;
+    const qint64 held = std::clamp<qint64>((file.size() - qint64(h.offset)) / stride, 0, rows);
     if (held == rows)
         return {0, 0};
     // Bottom-up files lose their top rows, top-down files their bottom rows.
-    return height < 0 ? std::pair<int, int>(int(held), int(rows - held)) : std::pair<int, int>(0, int(rows - held));
+    return h.height < 0 ? std::pair<int, int>(int(held), int(rows - held)) : std::pair<int, int>(0, int(rows - held));
 }
 
 } // namespace
@@ -76,22 +94,13 @@ bool BitmapFile::ReadHeader()
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    uchar h[kFileHeader + kInfoHeader];
-    if (m_file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h) || h[0] != 'B' || h[1] != 'M')
+    Header h;
+    if (!ReadFileHeader(m_file, h) || h.bits != 24 || h.compression != 0 || h.offset < kFileHeader + h.infoSize)
         return false;
-    const quint32 offset = qFromLittleEndian<quint32>(h + 10);
-    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
-    const qint32 width = qFromLittleEndian<qint32>(h + 18);
-    const qint32 height = qFromLittleEndian<qint32>(h + 22);
-    const quint16 bits = qFromLittleEndian<quint16>(h + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
-    if (infoSize < kInfoHeader || bits != 24 || compression != 0 || width <= 0 || width > kMaxSide ||
-        height == 0 || height < -kMaxSide || height > kMaxSide || offset < kFileHeader + infoSize)
-        return false;
-    m_topDown = height < 0;
-    m_size = QSize(width, m_topDown ? -height : height);
-    m_stride = (qint64(width) * 3 + 3) / 4 * 4;
-    m_pixels = offset;
+    m_topDown = h.height < 0;
+    m_size = QSize(h.width, m_topDown ? -h.height : h.height);
+    m_stride = (qint64(h.width) * 3 + 3) / 4 * 4;
+    m_pixels = h.offset;
     // A short file is left to Qt's reader, which decides what of it to show.
     if (m_file.size() < m_pixels + m_stride * m_size.height()) {
         m_size = {};

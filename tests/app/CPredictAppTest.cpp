@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace tanvel;
@@ -195,6 +196,50 @@ TEST_F(CPredictAppTest, FailedBackupIsToldOncePerRun)
     std::string notice = CPredictApp::kBackupFailed;
     notice.replace(notice.find("%1"), 2, backup.file("tanvel"));
     EXPECT_EQ(services.m_questions, std::vector<std::string>{notice});
+}
+
+// An outcome change is a change of the database like a save: when its backup fails the change
+// still counts and the notice comes once per run, whichever change met the failure first.
+TEST_F(CPredictAppTest, AFailedBackupAfterAnOutcomeChangeIsToldOnceLikeASave)
+{
+    const struct {
+        const char *first;
+        std::function<bool(CPredictApp &, long long)> change;
+    } cases[] = {
+        {"set", [](CPredictApp &a, long long id) { return a.SetOutcome(id, 1.25); }},
+        {"cleared", [](CPredictApp &a, long long id) { return a.ClearOutcome(id); }},
+        {"imported", [](CPredictApp &a, long long id) {
+             ImportPlan plan;
+             plan.fills = {{id, -0.5}};
+             return a.ImportOutcomes(plan, false) == 1;
+         }},
+    };
+    std::string notice = CPredictApp::kBackupFailed;
+    notice.replace(notice.find("%1"), 2, backup.file("tanvel"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        services.m_copy_fails = false;
+        services.m_questions.clear();
+        auto app = Start();
+        app->SetTargetDate(COleDateTime(2011, 10, 4));
+        app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+        ASSERT_TRUE(app->SaveCurrentRecord());
+        std::vector<JournalRow> rows;
+        ASSERT_TRUE(app->m_journal.ReadAll(rows));
+        const long long id = rows.back().id;
+        ASSERT_TRUE(app->SetOutcome(id, 3.0));
+        const long long changes = app->m_history.Changes();
+
+        services.m_copy_fails = true;
+        EXPECT_TRUE(c.change(*app, id)) << "the change is written all the same";
+        EXPECT_EQ(app->m_history.Changes(), changes + 1);
+        EXPECT_EQ(services.m_questions, std::vector<std::string>{notice});
+        EXPECT_TRUE(app->SetOutcome(id, 2.0));
+        EXPECT_TRUE(app->SaveCurrentRecord());
+        EXPECT_EQ(services.m_questions.size(), 1u) << "once per run";
+        EXPECT_TRUE(services.m_alerts.empty());
+        app->CloseDatabase();
+    }
 }
 
 TEST_F(CPredictAppTest, OpensOnceWhoeverAsksFirst)

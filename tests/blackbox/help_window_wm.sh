@@ -14,32 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/whole_predictions.sh"
 readonly SCREEN_W=1280 SCREEN_H=800
 
 outer_help() {
-    local source=${1:-}
-    [[ -n $source && -x $source/tanvel ]] || fail "no program at '$source/tanvel'"
-    for tool in xvfb-run xauth xdotool xwininfo openbox timeout; do
-        command -v "$tool" >/dev/null || fail "the tool '$tool' is not installed (scripts/deps.sh test)"
-    done
-    local faketime_lib
-    faketime_lib=$(find_faketime_lib) || fail "libfaketime.so.1 not found"
-
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/tanvel-helpwm.XXXXXX") || fail "no temporary folder"
-    trap 'rm -rf "$WORK"' EXIT
-    local program=$WORK/program data=$WORK/data
-    mkdir -p "$program" "$data"
-    cp -a "$source/." "$program/" || fail "copying $source failed"
-    rm -f "$program/tanvel.mdb" "$program/tanvel.mdb-journal"
-    printf '1-1' > "$program/cur_user.txt"
-
-    TMPDIR=$WORK timeout -k 10 "$LIMIT" xvfb-run -a -s "-screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp" \
-        bash "${BASH_SOURCE[0]}" --drive "$program" "$data" "$faketime_lib" &
-    local runner=$!
-    trap 'echo "FAIL: stopped from outside" >&2; kill -TERM "$runner" 2>/dev/null; wait "$runner"; exit 143' \
-        TERM INT HUP
-    local rc=0
-    wait "$runner" || rc=$?
-    trap - TERM INT HUP
-    ((rc != 124 && rc != 137)) || fail "the run did not end within $LIMIT seconds and was stopped"
-    ((rc == 0)) || fail "the driven run failed (exit code $rc); see the messages above"
+    copy_program "${1:-}" helpwm xvfb-run xauth xdotool xwininfo openbox timeout
+    run_driven "${BASH_SOURCE[0]}" "${SCREEN_W}x${SCREEN_H}"
     echo "PASS: the help window opened from the setup dialog is in front, takes clicks and closes"
 }
 
@@ -136,17 +112,7 @@ drive_help() {
 
     note "the main window still works: exit"
     alive "after the help window closed"
-    main_click $((3 + 79)) $((646 + 25))
-    answer_question_ok "the exit question" ends
-    end=$((SECONDS + 60))
-    while kill -0 "$PID" 2>/dev/null; do
-        ((SECONDS < end)) || fail "the program did not end after the exit question"
-        sleep 0.2
-    done
-    local rc=0
-    wait "$PID" || rc=$?
-    PID=""
-    ((rc == 0)) || fail "the program ended with exit code $rc; its output:"$'\n'"$(cat "$LOG")"
+    exit_through_button
 }
 
 if [[ ${1:-} == --drive ]]; then

@@ -37,44 +37,59 @@ find_faketime_lib() {
 }
 
 # ---------------------------------------------------------------------------------------------
-# Outer part: copies the program, starts the display with the drive part inside it, checks the
-# database afterwards, and removes everything it made.
+# Shared by the outer parts of the black-box scripts.
 # ---------------------------------------------------------------------------------------------
-outer() {
-    local source=${1:-}
+
+# Checks that the program at $1 and the tools named after $2 are there, and copies the program into
+# a new work folder (named after $2, removed at the end) for a clean first start: no database left
+# by other runs, the user file as shipped. Sets WORK, PROGRAM, DATA and FAKETIME_LIB.
+copy_program() {
+    local source=$1 name=$2 tool
+    shift 2
     [[ -n $source && -x $source/tanvel ]] || fail "no program at '$source/tanvel'"
-    for tool in xvfb-run xauth xdotool sqlcipher timeout; do
+    for tool in "$@"; do
         command -v "$tool" >/dev/null || fail "the tool '$tool' is not installed (scripts/deps.sh test)"
     done
-    local faketime_lib
-    faketime_lib=$(find_faketime_lib) || fail "libfaketime.so.1 not found"
+    FAKETIME_LIB=$(find_faketime_lib) || fail "libfaketime.so.1 not found"
 
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/tanvel-blackbox.XXXXXX") || fail "no temporary folder"
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/tanvel-$name.XXXXXX") || fail "no temporary folder"
     trap 'rm -rf "$WORK"' EXIT
-    local program=$WORK/program data=$WORK/data
-    mkdir -p "$program" "$data"
-    cp -a "$source/." "$program/" || fail "copying $source failed"
-    # A clean first start: no database left by other runs, the user file as shipped.
-    rm -f "$program/tanvel.mdb" "$program/tanvel.mdb-journal"
-    printf '1-1' > "$program/cur_user.txt"
+    PROGRAM=$WORK/program DATA=$WORK/data
+    mkdir -p "$PROGRAM" "$DATA"
+    cp -a "$source/." "$PROGRAM/" || fail "copying $source failed"
+    rm -f "$PROGRAM/tanvel.mdb" "$PROGRAM/tanvel.mdb-journal"
+    printf '1-1' > "$PROGRAM/cur_user.txt"
+}
 
-    note "program copied to $program, backup folder $data"
-    # timeout runs everything in its own process group and ends the whole group when the limit
-    # passes, so a hung program or display does not outlive the test.
-    # Stopped from outside (ctest's own limit, Ctrl-C), it passes the signal on and still cleans up.
-    # xvfb-run's own temporary files go into the work folder too, so even a stopped run leaves none.
-    TMPDIR=$WORK timeout -k 10 "$LIMIT" xvfb-run -a -s "-screen 0 2800x1200x24 -nolisten tcp" \
-        bash "${BASH_SOURCE[0]}" --drive "$program" "$data" "$faketime_lib" &
+# Runs the drive part of the script $1 on a virtual screen of the size $2 (WIDTHxHEIGHT) and fails
+# unless it succeeds.
+# timeout runs everything in its own process group and ends the whole group when the limit passes,
+# so a hung program or display does not outlive the test. Stopped from outside (ctest's own limit,
+# Ctrl-C), it passes the signal on and still cleans up. xvfb-run's own temporary files go into the
+# work folder too, so even a stopped run leaves none.
+run_driven() {
+    local script=$1 screen=$2
+    TMPDIR=$WORK timeout -k 10 "$LIMIT" xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" \
+        bash "$script" --drive "$PROGRAM" "$DATA" "$FAKETIME_LIB" &
     local runner=$!
     trap 'echo "FAIL: stopped from outside" >&2; kill -TERM "$runner" 2>/dev/null; wait "$runner"; exit 143' \
         TERM INT HUP
     local rc=0
     wait "$runner" || rc=$?
     trap - TERM INT HUP
-    if ((rc == 124 || rc == 137)); then
-        fail "the run did not end within $LIMIT seconds and was stopped"
-    fi
+    ((rc != 124 && rc != 137)) || fail "the run did not end within $LIMIT seconds and was stopped"
     ((rc == 0)) || fail "the driven run failed (exit code $rc); see the messages above"
+}
+
+# ---------------------------------------------------------------------------------------------
+# Outer part: copies the program, starts the display with the drive part inside it, checks the
+# database afterwards, and removes everything it made.
+# ---------------------------------------------------------------------------------------------
+outer() {
+    copy_program "${1:-}" blackbox xvfb-run xauth xdotool sqlcipher timeout
+    local program=$PROGRAM data=$DATA
+    note "program copied to $program, backup folder $data"
+    run_driven "${BASH_SOURCE[0]}" 2800x1200
 
     check_database "$program/tanvel.mdb" "database"
     # The backup is named after the folder of the database it was copied from.
@@ -342,6 +357,13 @@ drive() {
     alive "on the history page"
 
     note "exit"
+    exit_through_button
+    note "the program ended normally"
+}
+
+# Presses the exit button, answers its question, and fails unless the program then ends normally
+# within a minute.
+exit_through_button() {
     main_click $((3 + 79)) $((646 + 25))
     answer_question_ok "the exit question" ends
     local end=$((SECONDS + 60))
@@ -353,7 +375,6 @@ drive() {
     wait "$PID" || rc=$?
     PID=""
     ((rc == 0)) || fail "the program ended with exit code $rc; its output:"$'\n'"$(cat "$LOG")"
-    note "the program ended normally"
 }
 
 # Sourced by other black-box scripts for its helpers; run, it is the test.

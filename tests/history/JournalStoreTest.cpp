@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,27 +229,40 @@ TEST(JournalStoreOldDatabase, ADatabaseWithoutTheJournalOpensAndStillOpensInAPro
     sqlite3_finalize(s);
 }
 
-TEST(JournalStoreCounter, ACounterMadeElsewhereKeepsItsOneRow)
+TEST_F(JournalStoreTest, EachOutcomeChangeRaisesTheStoresCounterOnceAndItKeepsOneRow)
 {
-    TempFolder folder;
-    HistoryStore store([](const std::string &) {});
-    ASSERT_TRUE(store.Open(folder.file("tanvel.mdb")));
-    ASSERT_TRUE(store.SaveCurrentRecord(Record(3, "无")));
-    ASSERT_EQ(sqlite3_exec(store.connection(),
-                           "CREATE TABLE history_changes(n INTEGER NOT NULL); INSERT INTO history_changes VALUES (7);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    JournalStore journal(store);
-    std::vector<JournalRow> rows;
-    ASSERT_TRUE(journal.ReadAll(rows));
-    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.0));
-    sqlite3_stmt *s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(store.connection(), "SELECT count(*), max(n) FROM history_changes", -1, &s, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
-    EXPECT_EQ(sqlite3_column_int(s, 1), 8);
-    sqlite3_finalize(s);
+    const std::vector<JournalRow> rows = All();
+    long long before = store.Changes();
+    ASSERT_GT(before, 0);
+    const std::vector<std::pair<const char *, std::function<bool()>>> changes = {
+        {"set", [&] { return journal.SetOutcome(rows[0].id, 1.0); }},
+        {"changed", [&] { return journal.SetOutcome(rows[0].id, -2.5); }},
+        {"imported", [&] {
+             ImportPlan plan;
+             plan.fills = {{rows[1].id, 0.3}};
+             return journal.ApplyImport(plan, false) == 1;
+         }},
+        {"cleared", [&] { return journal.ClearOutcome(rows[0].id); }},
+    };
+    for (const auto &[what, change] : changes) {
+        ASSERT_TRUE(change()) << what;
+        EXPECT_EQ(store.Changes(), before + 1) << what;
+        EXPECT_EQ(Query("SELECT count(*) FROM history_changes"), 1) << what;
+        before = store.Changes();
+    }
+    // Deleting a prediction with an outcome is still one change of each table's own.
+    ASSERT_TRUE(store.DeleteRecord(2));
+    EXPECT_GT(store.Changes(), before);
+    EXPECT_EQ(Query("SELECT count(*) FROM history_changes"), 1);
+}
+
+TEST_F(JournalStoreTest, WithoutTheCounterNoOutcomeIsWritten)
+{
+    // A file the store could not add its counter to (opened read-only) must not gain outcomes the
+    // backup would never see.
+    ASSERT_EQ(sqlite3_exec(store.connection(), "DROP TABLE history_changes", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(journal.SetOutcome(All()[0].id, 1.0));
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome'"), 0);
 }
 
 } // namespace

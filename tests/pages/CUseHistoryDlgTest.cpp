@@ -11,6 +11,7 @@
 #include "SwitchRecorder.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -176,6 +177,9 @@ TEST_F(CUseHistoryDlgTest, With600SavedTheListStartsAtOrder101AndDeletesThatOne)
     Fill(600);
     Open();
     ASSERT_EQ(List()->topLevelItemCount(), 500);
+    QCoreApplication::processEvents(); // the view lays out its bars
+    EXPECT_TRUE(List()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(List()->horizontalScrollBar()->isVisible()) << "no bar over the last visible row";
     EXPECT_EQ(RowTexts(1).value(0), "  101");
     EXPECT_EQ(RowTexts(500).value(0), "  600");
 

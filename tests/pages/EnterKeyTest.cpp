@@ -2,18 +2,22 @@
 // window's start button, whichever control of the page has the focus.
 
 #include "CMainDlg.h"
+#include "COutcomeDlg.h"
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,16 +27,6 @@
 using namespace tanvel;
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &cond, int limitMs = 20000)
-{
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (cond())
-            return true;
-        QTest::qWait(20);
-    }
-    return cond();
-}
 
 // The real pages; the setup dialog is taken as confirmed for the scripted day.
 class ConfirmedSetupPages : public CPages {
@@ -121,24 +115,28 @@ TEST_F(EnterKeyTest, EnterWalksAPredictionThroughTheDefaultButtons)
 TEST_F(EnterKeyTest, EachPagePressesItsOwnDefaultButton)
 {
     struct Case {
-        int method; // 1..3 from the method choice, 0 for the history page, -1 for the profile page
+        int method; // 1..3 from the method choice, 0 for a page of the left column
+        const char *left; // that page's button in the left column
         const char *control; // where the focus is when Enter comes
         const char *button;
     };
     const Case cases[] = {
-        {1, nullptr, "1000"},
-        {2, nullptr, "1000"},
-        {3, nullptr, "1016"},
-        {0, "1085", "1015"},
-        {-1, "1108", "1015"},
+        {1, nullptr, nullptr, "1000"},
+        {2, nullptr, nullptr, "1000"},
+        {3, nullptr, nullptr, "1016"},
+        {0, "1002", "1085", "1015"}, // history
+        {0, "1001", "1108", "1015"}, // profile
+        {0, "1009", "1106", "1015"}, // statistics, from its summary
+        {0, "1009", "1109", "1015"}, // statistics, from its verdict
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " in " + (c.control ? c.control : "the page"));
+        SCOPED_TRACE(std::string(c.button) + " in " + (c.control ? c.control : "the page") + " of " +
+                     (c.left ? c.left : std::to_string(c.method)));
         if (c.method > 0) {
             start->click();
             Post(kStepMethod, c.method);
         } else {
-            dlg.findChild<QAbstractButton *>(c.method == 0 ? "1002" : "1001", Qt::FindDirectChildrenOnly)->click();
+            dlg.findChild<QAbstractButton *>(c.left, Qt::FindDirectChildrenOnly)->click();
         }
         ASSERT_NE(Page(), nullptr);
         QSignalSpy startClicks(start, &QAbstractButton::clicked);
@@ -150,6 +148,45 @@ TEST_F(EnterKeyTest, EachPagePressesItsOwnDefaultButton)
         EXPECT_EQ(services.m_questions.size(), asked) << services.m_questions.back();
         Post(dlg.m_page, kStepNone);
     }
+}
+
+// The outcome dialog opened from the history page: Enter in its value box presses OK once, so a
+// value is written once and backed up once.
+TEST_F(EnterKeyTest, EnterInTheOutcomeDialogRecordsTheValueOnce)
+{
+    services.m_now = COleDateTime(2011, 10, 5, 16, 0, 0);
+    app.SetTargetDate(COleDateTime(2011, 10, 4));
+    app.SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    ASSERT_TRUE(app.SaveCurrentRecord());
+    dlg.findChild<QAbstractButton *>("1002", Qt::FindDirectChildrenOnly)->click();
+    auto *list = Page()->findChild<QTreeWidget *>("1085");
+    ASSERT_TRUE(list && list->topLevelItemCount() == 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    ASSERT_TRUE(PageButton("1094") && PageButton("1094")->isVisible());
+
+    const long long changes = app.m_history.Changes();
+    const std::size_t copies = services.m_copies.size();
+    const std::size_t asked = services.m_questions.size();
+    QSignalSpy startClicks(start, &QAbstractButton::clicked);
+    int finished = -1;
+    QTimer::singleShot(0, &dlg, [&] {
+        auto *outcome = qobject_cast<COutcomeDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(outcome, nullptr);
+        QObject::connect(outcome, &QDialog::finished, [&](int result) { finished = result; });
+        outcome->valueEdit()->setText(QStringLiteral("+1.25"));
+        QTest::keyClick(outcome->valueEdit(), Qt::Key_Return);
+        if (outcome->isVisible())
+            outcome->reject();
+    });
+    PageButton("1094")->click();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(app.m_history.Changes(), changes + 1);
+    EXPECT_EQ(services.m_copies.size(), copies + 1);
+    EXPECT_EQ(services.m_questions.size(), asked);
+    EXPECT_EQ(startClicks.count(), 0);
+    JournalRow row;
+    ASSERT_TRUE(app.m_journal.ReadAt(1, row));
+    EXPECT_DOUBLE_EQ(row.change, 1.25);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "COutcomeDlg.h"
 #include "GbkText.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,16 +31,6 @@
 using namespace tanvel;
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &cond, int limitMs = 10000)
-{
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (cond())
-            return true;
-        QTest::qWait(20);
-    }
-    return cond();
-}
 
 QAbstractButton *PageButton(CMainDlg &dlg, const char *id)
 {

@@ -9,6 +9,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,17 +24,6 @@
 using namespace tanvel;
 
 namespace {
-
-// Processes events until cond holds; false if it never does within the limit.
-bool WaitFor(const std::function<bool()> &cond, int limitMs = 20000)
-{
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (cond())
-            return true;
-        QTest::qWait(20);
-    }
-    return cond();
-}
 
 QAbstractButton *PageButton(CMainDlg &dlg, const char *id)
 {

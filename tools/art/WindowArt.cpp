@@ -44,7 +44,9 @@ QImage mainWindow(QSize size)
     draw::label(p, QRect(190, 600, 810, 24),
                 QStringLiteral("【以往预测】查看保存过的预测；【个人档案】查看您的八字与财运走势。"),
                 Qt::AlignCenter, 16);
-    draw::note(p, QRect(190, 640, 810, 20), QStringLiteral("本软件为周易研习与自省之用，不构成投资建议。"),
+    draw::label(p, QRect(190, 626, 810, 24), QStringLiteral("【结果统计】对照实际涨跌，检验以往预测的评分。"),
+                Qt::AlignCenter, 16);
+    draw::note(p, QRect(190, 658, 810, 20), QStringLiteral("本软件为周易研习与自省之用，不构成投资建议。"),
                Qt::AlignCenter, 13);
     return img;
 }
