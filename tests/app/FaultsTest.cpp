@@ -618,6 +618,26 @@ RawLook LookInto(const std::string &path)
     return look;
 }
 
+// A large delete, its pages spilled into the file, killed before its commit: the database is left
+// with a hot journal beside it.
+void LeaveHotJournal(const std::string &database)
+{
+    const ChildRun run = RunInChild([&](int fd) {
+        sqlite3 *db = nullptr;
+        const bool begun = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+                           sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                           sqlite3_exec(db, "PRAGMA cache_size = 8; BEGIN; DELETE FROM data_history WHERE id > 9",
+                                        nullptr, nullptr, nullptr) == SQLITE_OK;
+        Tell(fd, "begun", begun ? "yes" : "no");
+        ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
+    ASSERT_EQ(run.said.at("begun"), "yes");
+    const std::string journal = database + "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    ASSERT_GT(std::filesystem::file_size(journal), 0u);
+}
+
 TEST(Faults, HotJournalIsNeverPlayedIntoARestoredFile)
 {
     const struct {
@@ -639,21 +659,8 @@ TEST(Faults, HotJournalIsNeverPlayedIntoARestoredFile)
         }
         ASSERT_TRUE(AddHistoryRows(files.databasePath(), 3000));
 
-        // A large delete, its pages spilled into the file, killed before its commit.
-        const ChildRun run = RunInChild([&](int fd) {
-            sqlite3 *db = nullptr;
-            const bool begun = sqlite3_open(files.databasePath().c_str(), &db) == SQLITE_OK &&
-                               sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
-                               sqlite3_exec(db, "PRAGMA cache_size = 8; BEGIN; DELETE FROM data_history WHERE id > 9",
-                                            nullptr, nullptr, nullptr) == SQLITE_OK;
-            Tell(fd, "begun", begun ? "yes" : "no");
-            ::kill(::getpid(), SIGKILL);
-        });
-        ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
-        ASSERT_EQ(run.said.at("begun"), "yes");
+        ASSERT_NO_FATAL_FAILURE(LeaveHotJournal(files.databasePath()));
         const std::string journal = files.databasePath() + "-journal";
-        ASSERT_TRUE(std::filesystem::exists(journal));
-        ASSERT_GT(std::filesystem::file_size(journal), 0u);
         if (c.removeDatabase)
             std::filesystem::remove(files.databasePath());
 
@@ -847,18 +854,7 @@ TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
         ASSERT_TRUE(store.Open(database));
     }
     ASSERT_TRUE(AddHistoryRows(database, 3000));
-    const ChildRun run = RunInChild([&](int fd) {
-        sqlite3 *db = nullptr;
-        const bool begun = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
-                           sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
-                           sqlite3_exec(db, "PRAGMA cache_size = 8; BEGIN; DELETE FROM data_history WHERE id > 9",
-                                        nullptr, nullptr, nullptr) == SQLITE_OK;
-        Tell(fd, "begun", begun ? "yes" : "no");
-        ::kill(::getpid(), SIGKILL);
-    });
-    ASSERT_TRUE(KilledBySigkill(run.status)) << "status " << run.status;
-    ASSERT_EQ(run.said.at("begun"), "yes");
-    ASSERT_GT(std::filesystem::file_size(database + "-journal"), 0u);
+    ASSERT_NO_FATAL_FAILURE(LeaveHotJournal(database));
     std::filesystem::remove(database);
 
     CScriptedServices services;
