@@ -231,24 +231,17 @@ bool CPredictApp::DeleteRecord(int position)
     return deleted;
 }
 
-bool CPredictApp::SetOutcome(long long id, double change)
+bool CPredictApp::SetOutcome(long long id, double change) { return OutcomeWritten(m_journal.SetOutcome(id, change)); }
+
+bool CPredictApp::ClearOutcome(long long id) { return OutcomeWritten(m_journal.ClearOutcome(id)); }
+
+bool CPredictApp::OutcomeWritten(bool written)
 {
-    const bool written = m_journal.SetOutcome(id, change);
     if (written)
         Backup();
     else
         m_services.alert(HistoryStore::kSaveFailed);
     return written;
-}
-
-bool CPredictApp::ClearOutcome(long long id)
-{
-    const bool cleared = m_journal.ClearOutcome(id);
-    if (cleared)
-        Backup();
-    else
-        m_services.alert(HistoryStore::kSaveFailed);
-    return cleared;
 }
 
 int CPredictApp::ImportOutcomes(const ImportPlan &plan, bool overwriteTyped)

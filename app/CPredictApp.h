@@ -113,6 +113,8 @@ private:
     bool RestoreNewerBackup(bool &restoredOld);
     // Copies the database to the backup; a failure is told once per run.
     bool Backup();
+    // After an outcome change: backed up when written, "保存失败!" when not.
+    bool OutcomeWritten(bool written);
     void Tell(const char *text, const std::string &path = {});
 
     CServices &m_services;
