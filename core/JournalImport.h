@@ -7,6 +7,7 @@
 #include "JournalRow.h"
 #include "PriceFile.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,44 @@ struct ImportPlan {
 
 ImportPlan PlanImport(const std::vector<JournalRow> &rows, const std::string &target,
                       const std::vector<PriceDay> &days);
+
+// The fate of one prediction in an import, as the preview shows it.
+enum class ImportState {
+    New,            // no outcome yet: the file's value is written
+    Unchanged,      // already holds the file's value
+    ReplacesImport, // replaces a value an earlier import wrote
+    DiffersTyped,   // differs from a value the user typed: replaced only where the user ticks it
+    NotInFile,      // the file lacks its date
+    NoValue,        // the file has the date but no sound change (reason says why)
+    Suspended,      // trading halted that day: 停牌 is written, not counted
+    ExRights,       // unadjusted prices on an ex-rights day: nothing is written
+    NotTradingDay,  // the prediction's date is no trading day
+};
+inline constexpr int kImportStates = 9;
+
+struct ImportItem {
+    long long id = 0;        // the prediction's hidden key
+    int ymd = 0;
+    std::string target;      // "" the market, else the stock code
+    bool has_now = false;    // the outcome it holds now
+    double now = 0;
+    bool now_suspended = false;
+    bool now_by_hand = false;
+    bool has_file = false;   // the value the file gives
+    double file_value = 0;
+    ImportState state = ImportState::NotInFile;
+    std::string reason;      // why the file gives no value, for the user
+    int line = 0;            // the file's line for the day, 0 when none
+};
+
+struct ImportPreview {
+    std::vector<ImportItem> items;          // every prediction the file touches, by date then target
+    std::array<int, kImportStates> counts{}; // items by state
+};
+
+// Every prediction of the targets the file's instruments fill (PriceInstrument::target) whose date
+// lies in the file's span for that instrument, with its fate.
+ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file);
 
 // The targets that saved predictions name: "" (the market) first when any, then stock codes in
 // the order first seen.

@@ -17,6 +17,8 @@ struct JournalRow {
     bool has_outcome = false;
     double change = 0;         // the day's change in percent
     bool by_hand = false;      // typed by the user rather than imported
+    bool suspended = false;    // trading was halted that day: no change, not counted
+    std::string source;        // where an imported value came from (the file's name); empty when typed
 };
 
 // The three ratings of a saved prediction, as the result page showed them: the catalogue's for

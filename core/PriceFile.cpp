@@ -298,6 +298,7 @@ PriceFileResult ReadPriceText(std::string_view bytes)
         return fail(bad > 0 ? PriceFileError::Malformed : PriceFileError::NoRows);
     if (bad * 10 > static_cast<int>(result.days.size())) // more than a stray bad row in ten
         return fail(PriceFileError::Malformed);
+    result.instruments.emplace_back();
 
     // Many exports list the newest day first.
     std::stable_sort(result.days.begin(), result.days.end(),
@@ -307,6 +308,8 @@ PriceFileResult ReadPriceText(std::string_view bytes)
         if (day.ymd == result.days[i - 1].ymd)
             return fail(PriceFileError::DuplicateDate);
         day.has_change = true;
+        day.state = PriceDayState::Change;
+        day.source = ChangeSource::PreviousRow;
         day.change = (day.close / result.days[i - 1].close - 1.0) * 100.0;
     }
     return result;

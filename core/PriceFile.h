@@ -12,11 +12,37 @@
 
 namespace tanvel {
 
+// What a file says of one day's move.
+enum class PriceDayState {
+    Change,    // has_change: the day's move in percent
+    NoValue,   // nothing sound to compare with; reason says why (first row, a broken chain)
+    Suspended, // trading halted: no outcome, its prediction shows 停牌
+    ExRights,  // a change from closes beyond the daily limit: unadjusted prices on an ex-rights day
+};
+
+// Where a day's change came from.
+enum class ChangeSource { None, ChangeColumn, PreviousCloseColumn, PreviousRow };
+
+// What a file is about, from its code column, its title lines or its file name.
+struct PriceInstrument {
+    std::string code;      // digits as the file gives them ("600519", "000001", "999999"); empty when it names none
+    char exchange = 0;     // 'H' Shanghai, 'Z' Shenzhen, 'B' Beijing; 0 when the file does not say
+    bool index = false;    // an index: its days fill the market's (大盘) predictions
+    bool certain = false;  // the file says beyond doubt what it is; otherwise the user is asked
+    std::string target;    // the predictions it fills: "" the market, else the six-digit stock code
+    std::string name;      // as the file gives it (贵州茅台), else empty
+};
+
 struct PriceDay {
     int ymd = 0;            // yyyymmdd
-    double close = 0;
-    bool has_change = false; // false for the earliest day of the file
-    double change = 0;       // percent against the previous trading day's close
+    double close = 0;       // 0 when the file has none that day
+    bool has_change = false; // state == Change
+    double change = 0;       // percent
+    PriceDayState state = PriceDayState::NoValue;
+    ChangeSource source = ChangeSource::None;
+    int instrument = 0;      // index into PriceFileResult::instruments
+    int line = 0;            // where in the file: 1-based line, or row of a sheet
+    std::string reason;      // for a day without a value: the user's sentence why
 };
 
 enum class PriceFileError {
@@ -33,8 +59,13 @@ enum class PriceFileError {
 
 struct PriceFileResult {
     PriceFileError error = PriceFileError::None;
-    std::vector<PriceDay> days; // ascending by date; empty on error
-    int skipped_rows = 0;       // rows without a date (notes, totals) or with no close (suspended days)
+    std::vector<PriceDay> days; // ascending by instrument, then date; empty on error
+    // At least one when there are days: one with an empty code when the file names none.
+    std::vector<PriceInstrument> instruments;
+    bool unadjusted = false;    // says it is unadjusted (不复权, adjustflag 3) and gives no change column
+    int skipped_rows = 0;       // rows without a date (notes, totals)
+    int error_line = 0;         // where a refused file stopped: 1-based line, or row of a sheet
+    std::string error_cell;     // and the cell that stopped it
 };
 
 constexpr std::size_t kMaxPriceFileBytes = 10 * 1024 * 1024;
@@ -44,6 +75,16 @@ PriceFileResult ReadPriceFile(const std::string &path);
 
 // The user's sentence for an error.
 std::string PriceFileErrorText(PriceFileError error);
+// The same for a refused file, naming the line and the cell that stopped it where there is one.
+std::string PriceFileErrorText(const PriceFileResult &result);
+
+// The daily price limit in percent of the predictions' target ("" the market: an index, no limit,
+// 0), by its code: 10 main boards, 20 for 300/301/688/689, 30 for the Beijing exchange.
+double DailyLimitPercent(const std::string &target);
+
+// Says which predictions an instrument of the file fills, for a file that names none or when the
+// user picks another, and marks again which of its days are ex-rights days under that target's limit.
+void ApplyTarget(PriceFileResult &result, int instrument, const std::string &target);
 
 // A date cell: 2026-12-14, 2026/12/14, 2026.12.14 or 20261214, optionally followed by a time.
 // 0 when it is none of these or no real day.

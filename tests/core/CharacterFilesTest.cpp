@@ -18,12 +18,7 @@ namespace {
 
 std::filesystem::path BesideFolder()
 {
-#ifdef TANVEL_BESIDE_DIR
     return TANVEL_BESIDE_DIR;
-#else
-    // tests/core/ -> the source tree's res/beside/
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "res" / "beside";
-#endif
 }
 
 std::string ReadFile(const char *name)
