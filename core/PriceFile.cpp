@@ -292,7 +292,10 @@ PriceFileResult ReadPriceText(std::string_view bytes)
                 ++bad;
             continue;
         }
-        result.days.push_back({ymd, close, false, 0});
+        PriceDay day;
+        day.ymd = ymd;
+        day.close = close;
+        result.days.push_back(day);
     }
     if (result.days.empty())
         return fail(bad > 0 ? PriceFileError::Malformed : PriceFileError::NoRows);

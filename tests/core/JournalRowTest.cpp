@@ -90,11 +90,15 @@ TEST(JournalImport, FillsTheTargetsDatesAndSetsTypedValuesApart)
     rows[5].change = 9;
     rows[6].has_outcome = rows[6].by_hand = true;
     rows[6].change = 1.001;
-    const std::vector<PriceDay> days = {{20110928, 10, false, 0},
-                                        {20110929, 10.5, true, 5},
-                                        {20110930, 10.29, true, -2},
-                                        {20111010, 10.29, true, 0},
-                                        {20111011, 10.4, true, 1.0}};
+    const auto day = [](int ymd, bool has, double change) {
+        PriceDay d;
+        d.ymd = ymd;
+        d.has_change = has;
+        d.change = change;
+        return d;
+    };
+    const std::vector<PriceDay> days = {day(20110928, false, 0), day(20110929, true, 5), day(20110930, true, -2),
+                                        day(20111010, true, 0), day(20111011, true, 1.0)};
     const ImportPlan plan = PlanImport(rows, "", days);
     EXPECT_EQ(plan.fills, (std::vector<std::pair<long long, double>>{{2, 5}, {6, 0}}));
     EXPECT_EQ(plan.typed, (std::vector<std::pair<long long, double>>{{3, -2}}));
