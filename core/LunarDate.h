@@ -2,8 +2,9 @@
 
 // The target date in the traditional reckoning: lunar month and day (with leap months) and the
 // stem-branch names of the year, the solar month and the day, by the official rules in Beijing
-// time. Works from 1901-01-01 to the end of 2100 from a table computed at build time (LunarTable.h);
-// nothing astronomical is computed at run time.
+// time (its local time before 1929, as the almanacs of those years used). Works from 1901-01-01
+// to the end of 2100 from a table computed at build time (LunarTable.h); nothing astronomical is
+// computed at run time.
 
 #include "COleDateTime.h"
 
