@@ -30,7 +30,7 @@ notes.append(["日期", "收盘"])
 notes.append([datetime.date(2026, 9, 1), 1])
 book.save(os.path.join(here, "sse_index.xlsx"))
 
-# A ChiNext stock (±20 %) in an unadjusted binary workbook: a 10转8 day (-44.25 % from closes) and a
+# A ChiNext stock (±20 %) in an unadjusted binary workbook: a 10转5 day (-34.41 % from closes) and a
 # real -15 % day, date cells formatted as dates.
 book = xlwt.Workbook(encoding="utf-8")
 sheet = book.add_sheet("300750")
