@@ -460,6 +460,15 @@ TEST(PriceFile, RefusedFilesSayWhereTheyStopped)
     }
 }
 
+// A damaged binary workbook on which the spreadsheet library works for a minute: refused after a
+// few seconds, and the program goes on.
+TEST(PriceFile, WorkbookTheLibraryCannotFinishIsRefused)
+{
+    const PriceFileResult r = ReadPriceFile(Fixture("endless_workbook.xls"));
+    EXPECT_EQ(r.error, PriceFileError::Workbook);
+    EXPECT_TRUE(r.days.empty());
+}
+
 TEST(PriceFile, FilesOnDisk)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
