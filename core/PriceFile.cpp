@@ -359,7 +359,8 @@ bool SheetReading::ReadRows()
             double volume = 0;
             row.volume = ParseNumber(Cell(cells, m_columns.volume), volume, true) && volume != 0 ? 1 : 0;
         }
-        row.halted = m_columns.status >= 0 && SaysHalted(Cell(cells, m_columns.status));
+        row.halted = (m_columns.status >= 0 && SaysHalted(Cell(cells, m_columns.status))) ||
+                     close.find("停牌") != std::string_view::npos; // some programs write 停牌 for the price
         if (m_columns.adjust >= 0 && TrimCell(Cell(cells, m_columns.adjust)) == "3")
             m_says_unadjusted = true;
         m_rows.push_back(std::move(row));
