@@ -1,9 +1,10 @@
 // The prediction journal: the statistics page's figures over 100,000 predictions with outcomes
 // (reading every row with its outcome, then the statistics), and an import of a ten-year daily
 // file (about 2,500 trading days) into 1,000 predictions (reading and parsing the file's text,
-// reading the predictions, planning, writing the outcomes in one transaction).
+// reading the predictions, planning, writing the outcomes in one transaction), and the preview of
+// that import (reading the file, each prediction's fate).
 //
-// Goals: statistics under 100 ms; the import under 50 ms.
+// Goals: statistics under 100 ms; the import under 50 ms; the preview under 50 ms.
 
 #include "HistoryStore.h"
 #include "JournalImport.h"
@@ -154,6 +155,36 @@ void BM_ImportTenYears(benchmark::State &state)
     state.counters["written"] = written;
 }
 BENCHMARK(BM_ImportTenYears)->Unit(benchmark::kMillisecond);
+
+// What the user sees before anything is written: the file read from disk, then the fate of each of
+// 1,000 market predictions already in memory.
+void BM_PreviewTenYears(benchmark::State &state)
+{
+    const std::string file = Folder() + "/preview-ten-years.csv";
+    {
+        FILE *f = std::fopen(file.c_str(), "wb");
+        const std::string text = TenYearFile();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::vector<JournalRow> rows(1000);
+    for (int i = 0; i < 1000; ++i) {
+        rows[static_cast<std::size_t>(i)].id = i + 1;
+        rows[static_cast<std::size_t>(i)].record.obj_date = COleDateTime(TradingDay(i * 5 / 2));
+        rows[static_cast<std::size_t>(i)].record.peihe_way = "股市行情";
+    }
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const PriceFileResult prices = ReadPriceFile(file);
+        const ImportPreview preview = PreviewImport(rows, prices);
+        items = preview.items.size();
+        benchmark::DoNotOptimize(preview.counts);
+    }
+    if (items != rows.size())
+        state.SkipWithError("not every prediction was previewed");
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_PreviewTenYears)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
