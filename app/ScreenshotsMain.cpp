@@ -14,6 +14,7 @@
 #include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
+#include "CUseResultDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "JournalImport.h"
@@ -156,6 +157,14 @@ int main(int argc, char **argv)
     Save(dlg, "page-14-confirm");
     post(kStepConfirm, kStepResult);
     Save(dlg, "page-15-result");
+    // The picture of the reading that users send to friends, as 保存图片 writes it.
+    if (auto *result = qobject_cast<CUseResultDlg *>(dlg.pageHost()->CurrentPage())) {
+        const QString path = g_out + "/shared-reading.png";
+        if (result->ReadingPicture().save(path))
+            std::printf("%s\n", qPrintable(path));
+        else
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
 
     CUseAdviceDlg advice(app, &dlg);
     SaveModal(advice, "advice", [&] { return advice.exec(); });

@@ -1,6 +1,7 @@
 #include "SharedReading.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tanvel {
 
@@ -22,9 +23,9 @@ std::string Paragraphs(std::string text)
     return text.substr(first, last - first);
 }
 
-SharedHexagram Hexagram(const char *role, const CGuaEngine &gua, int moving)
+SharedHexagram Hexagram(const char *role, const CGuaEngine &gua, int moving, std::string note)
 {
-    SharedHexagram h{role, gua.GetGuaName(), {}, moving};
+    SharedHexagram h{role, gua.GetGuaName(), {}, moving, std::move(note)};
     for (int i = 0; i < 3; ++i) {
         h.lines[static_cast<std::size_t>(i)] = CGuaEngine::TrigramLine(gua.m_bottom_gua, i);
         h.lines[static_cast<std::size_t>(i + 3)] = CGuaEngine::TrigramLine(gua.m_top_gua, i);
@@ -50,7 +51,8 @@ SharedReading MakeSharedReading(const COleDateTime &date, const LunarDate &calen
     r.solarLine = "拟测日期  " + SolarDateText(date);
     r.lunarLine = LunarDateText(calendar);
     r.castLine = "起卦方式：" + current.make_gua_way + "  配合方式：" + current.peihe_way;
-    r.hexagrams = {Hexagram("主卦", zhu, zhu.m_change_yao), Hexagram("互卦", hu, 0), Hexagram("变卦", bian, 0)};
+    r.hexagrams = {Hexagram("主卦", zhu, zhu.m_change_yao, "事之主体  " + current.yao),
+                   Hexagram("互卦", hu, 0, "事之过程"), Hexagram("变卦", bian, 0, "事之结果")};
 
     const SharedSection sections[] = {
         {"主卦卦辞", Paragraphs(zhu.GetJudgment())},

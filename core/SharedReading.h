@@ -20,6 +20,7 @@ struct SharedHexagram {
     std::string name;            // "无妄"
     std::array<int, 6> lines{};  // bottom to top; 1 yang, 0 yin
     int moving = 0;              // the changing line 1..6 on the main hexagram, 0 on the others
+    std::string note;            // what it stands for: "事之主体  二爻动", "事之过程", "事之结果"
 };
 
 struct SharedSection {

@@ -39,6 +39,15 @@ QColor CUseScoreDlg::StepColour(int step)
     return {};
 }
 
+QColor CUseScoreDlg::RatingColour(int rating)
+{
+    QRgb colour = kBarColours.front().colour;
+    for (const BarColour &c : kBarColours)
+        if (rating >= c.step)
+            colour = c.colour;
+    return QColor::fromRgb(colour);
+}
+
 CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_timer(new QTimer(this))
 {

@@ -34,6 +34,8 @@ public:
     static constexpr int BarHeight(int step) { return step * 150 / 100; }
     // The colour a bar takes when its step reaches 1, 26, 51, 76; invalid for other steps.
     static QColor StepColour(int step);
+    // The colour of a bar grown to that rating.
+    static QColor RatingColour(int rating);
 
     explicit CUseScoreDlg(CPredictApp &app, QWidget *parent = nullptr);
 

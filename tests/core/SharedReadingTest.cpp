@@ -24,6 +24,7 @@ Fixture Cast(int top, int bottom, int line, COleDateTime date = COleDateTime(201
     const int n = f.reading.zhu->GetGuaNo();
     f.record.make_gua_way = "时间起卦法";
     f.record.peihe_way = "股市行情";
+    f.record.yao = "二爻动";
     f.record.m_advice = TextCatalogue::AdviceText(n, line);
     f.record.m_scores = TextCatalogue::Ratings(n, line);
     return f;
@@ -70,6 +71,8 @@ TEST(SharedReading, DateLinesNamesAndTextsInReadingOrder)
     EXPECT_EQ(r.hexagrams[1].role + r.hexagrams[1].name, "互卦渐");
     EXPECT_EQ(r.hexagrams[2].role + r.hexagrams[2].name, "变卦履");
     EXPECT_EQ((std::array<int, 6>{1, 0, 0, 1, 1, 1}), r.hexagrams[0].lines);
+    EXPECT_EQ(r.hexagrams[0].note, "事之主体  二爻动");
+    EXPECT_EQ(r.hexagrams[2].note, "事之结果");
 
     std::vector<std::string> headings;
     for (const SharedSection &s : r.sections) {
