@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QPainter;
 class QTimer;
 
 namespace tanvel {
@@ -56,6 +57,11 @@ public:
     void OnTimer();
     void OnExplain();
 
+    // The number each bar shows above its top, growing with it: the rating units drawn so far;
+    // empty before the bar starts. index 0..2.
+    QString NumberText(int index) const;
+    QRect NumberRect(int index) const;
+
     QTimer *animationTimer() const { return m_timer; }
     CColorEdit *bar(int index) const { return m_bars[static_cast<std::size_t>(index)]; } // 0..2
 
@@ -64,6 +70,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void PaintNumbers(QPainter &p) const;
+
     CPredictApp &m_app;
     QTimer *const m_timer;
     std::array<CColorEdit *, 3> m_bars{}; // 1122, 1123, 1124
