@@ -8,10 +8,10 @@
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "ReadingFont.h"
 #include "CReadingPicture.h"
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
+#include "ReadingFont.h"
 #include "SharedReading.h"
 
 #include <QClipboard>
@@ -342,9 +342,14 @@ QImage CUseResultDlg::ReadingPicture() const
         .Render();
 }
 
+QString CUseResultDlg::PictureFolderFile() const
+{
+    return QDir(QString::fromStdString(m_app.dataFolder())).filePath(QString::fromLatin1(kPictureFolderFile));
+}
+
 QString CUseResultDlg::PictureFolder() const
 {
-    QFile file(QDir(QString::fromStdString(m_app.dataFolder())).filePath(QString::fromLatin1(kPictureFolderFile)));
+    QFile file(PictureFolderFile());
     if (file.open(QIODevice::ReadOnly)) {
         const QString folder = QString::fromUtf8(file.read(4096)).trimmed();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -372,7 +377,7 @@ bool CUseResultDlg::OnSavePicture()
     }
     // Remembered beside the user's other files; a folder that cannot be remembered costs only the
     // next dialog's starting place.
-    QSaveFile folder(QDir(QString::fromStdString(m_app.dataFolder())).filePath(QString::fromLatin1(kPictureFolderFile)));
+    QSaveFile folder(PictureFolderFile());
     if (folder.open(QIODevice::WriteOnly)) {
         folder.write(QFileInfo(path).absolutePath().toUtf8() + '\n');
         folder.commit();

@@ -73,6 +73,7 @@ private:
     void CreatePictureButtons();
     // Where the save dialog opens: the folder of the last picture saved, else the pictures folder.
     QString PictureFolder() const;
+    QString PictureFolderFile() const; // in the data folder, where it is remembered
     // Marks text button k (1..7) as the selected one of its group; init also places and skins all
     // seven.
     void Select(int k, bool init);

@@ -133,18 +133,22 @@ void CUseScoreDlg::OnTimer()
         m_timer->stop();
 }
 
-QString CUseScoreDlg::NumberText(int index) const
+int CUseScoreDlg::Drawn(int index) const
 {
     const auto i = static_cast<std::size_t>(index);
-    const int drawn = std::min(m_step[i] - 1, m_target[i]);
+    return std::max(0, std::min(m_step[i] - 1, m_target[i]));
+}
+
+QString CUseScoreDlg::NumberText(int index) const
+{
+    const int drawn = Drawn(index);
     return drawn > 0 ? QString::number(drawn) : QString();
 }
 
 QRect CUseScoreDlg::NumberRect(int index) const
 {
-    const auto i = static_cast<std::size_t>(index);
-    const int top = kBarBottom - BarHeight(std::max(0, std::min(m_step[i] - 1, m_target[i])));
-    return QRect(kBarX[i] - 14, top - 24, kBarWidth + 28, 22);
+    const int top = kBarBottom - BarHeight(Drawn(index));
+    return QRect(kBarX[static_cast<std::size_t>(index)] - 14, top - 24, kBarWidth + 28, 22);
 }
 
 void CUseScoreDlg::PaintNumbers(QPainter &p) const

@@ -70,6 +70,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    int Drawn(int index) const; // rating units bar index has grown to
     void PaintNumbers(QPainter &p) const;
 
     CPredictApp &m_app;
