@@ -14,6 +14,7 @@
 #include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
+#include "CUseResultDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "JournalImport.h"
@@ -40,14 +41,19 @@ namespace {
 
 QString g_out;
 
-void Save(QWidget &w, const QString &name)
+void SaveImage(const QImage &image, const QString &name)
 {
-    QApplication::processEvents();
     const QString path = g_out + "/" + name + ".png";
-    if (!w.grab().save(path))
+    if (!image.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
+}
+
+void Save(QWidget &w, const QString &name)
+{
+    QApplication::processEvents();
+    SaveImage(w.grab().toImage(), name);
 }
 
 // Lets timers run (animations, the history page's reset) for a while.
@@ -156,6 +162,9 @@ int main(int argc, char **argv)
     Save(dlg, "page-14-confirm");
     post(kStepConfirm, kStepResult);
     Save(dlg, "page-15-result");
+    // The picture of the reading that users send to friends, as 保存图片 writes it.
+    if (auto *result = qobject_cast<CUseResultDlg *>(dlg.pageHost()->CurrentPage()))
+        SaveImage(result->ReadingPicture(), "shared-reading");
 
     CUseAdviceDlg advice(app, &dlg);
     SaveModal(advice, "advice", [&] { return advice.exec(); });
@@ -165,6 +174,11 @@ int main(int argc, char **argv)
         score.done(1);
     });
     score.exec();
+
+    // The README's shared picture: 益 (巽 over 震), line 5, for 2026-12-14.
+    app.SetTargetDate(COleDateTime(2026, 12, 14));
+    app.SetCurrentRecord(5, 4, 5, "时间起卦法", "无");
+    SaveImage(CUseResultDlg(app, &dlg, true).ReadingPicture(), "shared-reading-2026");
 
     for (const auto &[button, name] : {std::pair{"1002", "page-16-history"}, std::pair{"1001", "page-17-profile"}}) {
         dlg.m_page = 0; // no question before leaving

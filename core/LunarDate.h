@@ -48,7 +48,9 @@ public:
 };
 
 // The main window's date header for a target date and its conversion:
-// "拟测日期  阳历:2011-10-4  阴历:九月初八  辛卯年丁酉月壬辰日".
+// "拟测日期  阳历:2011-10-4  阴历:九月初八  辛卯年丁酉月壬辰日", made of its two halves.
 std::string DateHeaderText(const COleDateTime &date, const LunarDate &calendar);
+std::string SolarDateText(const COleDateTime &date);    // "阳历:2011-10-4"
+std::string LunarDateText(const LunarDate &calendar);   // "阴历:九月初八  辛卯年丁酉月壬辰日"
 
 } // namespace tanvel
