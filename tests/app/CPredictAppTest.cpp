@@ -251,7 +251,33 @@ TEST_F(CPredictAppTest, OpensOnceWhoeverAsksFirst)
     app->CloseDatabase();
     app->OpenDatabase(); // after the exit steps nothing opens again
     EXPECT_FALSE(app->m_history.IsOpen());
-    EXPECT_EQ(services.m_copies.size(), copies + 1); // the exit's backup only
+    EXPECT_EQ(services.m_copies.size(), copies) << "nothing changed: the exit copies nothing";
+}
+
+// The exit backs up what changed since the last backup, a delete's renumbering (written by the
+// close) included, and nothing else.
+TEST_F(CPredictAppTest, TheExitCopiesOnlyWhatChanged)
+{
+    {
+        auto app = Start();
+        for (int i = 0; i < 3; ++i) {
+            app->SetTargetDate(COleDateTime(2011, 10, 4));
+            app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+            ASSERT_TRUE(app->SaveCurrentRecord());
+        }
+        services.m_copies.clear();
+        app->CloseDatabase();
+        EXPECT_TRUE(services.m_copies.empty()) << "every save was backed up already";
+    }
+    auto app = Start();
+    ASSERT_TRUE(app->DeleteRecord(1));
+    const long long afterDelete = HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes;
+    services.m_copies.clear();
+    app->CloseDatabase();
+    EXPECT_EQ(services.m_copies.size(), 1u) << "the renumbering at the close";
+    EXPECT_GT(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes, afterDelete);
+    EXPECT_EQ(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes,
+              HistoryStore::Inspect(folder.file("tanvel.mdb"), false).changes);
 }
 
 TEST(CInstanceLock, OnlyOneHolderAtATime)
