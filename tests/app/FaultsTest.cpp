@@ -1074,7 +1074,7 @@ TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
                 EXPECT_EQ(FileBytes(aside), damaged) << "kept as it was, with whatever it holds";
                 EXPECT_EQ(app->m_history.m_total_count, 40);
                 EXPECT_TRUE(services.m_alerts.empty());
-                ASSERT_TRUE(SaveCode(*app, 600042)) << "saves work again";
+                EXPECT_TRUE(SaveCode(*app, 600042)) << "saves work again";
             } else {
                 EXPECT_EQ(services.m_questions, std::vector<std::string>{question});
                 EXPECT_FALSE(std::filesystem::exists(aside));
