@@ -316,6 +316,17 @@ bool CPredictApp::Backup()
     return true;
 }
 
+void CPredictApp::BackupAfterChange()
+{
+    // The check reads the whole file: for a large database it waits for the exit (or, after a kill,
+    // the next start), where the copy is checked like any other. The change itself is on the disk.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(databasePath(), ec);
+    if (!ec && size > kLargestBackupAtEveryChange)
+        return;
+    Backup();
+}
+
 bool CPredictApp::BackupFailed()
 {
     if (!m_told_backup_failed) {
@@ -442,7 +453,7 @@ bool CPredictApp::SaveCurrentRecord()
 {
     const bool saved = m_history.SaveCurrentRecord(m_current);
     if (saved)
-        Backup();
+        BackupAfterChange();
     return saved;
 }
 
@@ -450,7 +461,7 @@ bool CPredictApp::DeleteRecord(int position)
 {
     const bool deleted = m_history.DeleteRecord(position);
     if (deleted)
-        Backup();
+        BackupAfterChange();
     return deleted;
 }
 
@@ -461,7 +472,7 @@ bool CPredictApp::ClearOutcome(long long id) { return OutcomeWritten(m_journal.C
 bool CPredictApp::OutcomeWritten(bool written)
 {
     if (written)
-        Backup();
+        BackupAfterChange();
     else
         m_services.alert(HistoryStore::kSaveFailed);
     return written;
@@ -471,7 +482,7 @@ int CPredictApp::ImportOutcomes(const ImportPlan &plan, bool overwriteTyped)
 {
     const int written = m_journal.ApplyImport(plan, overwriteTyped);
     if (written > 0)
-        Backup();
+        BackupAfterChange();
     else if (written < 0)
         m_services.alert(HistoryStore::kSaveFailed);
     return written;

@@ -12,6 +12,7 @@
 #include "JournalStore.h"
 #include "LunarDate.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     static constexpr const char *kConnectFailed = "连接数据库失败!";
     static constexpr const char *kFileMissing = "文件不存在！";
     static constexpr std::size_t kMaxTextFile = 50000;
+    // A database larger than this (some 100,000 predictions) is backed up at the exit and at the
+    // start, not after every change: the check of each copy would take a good part of a second.
+    static constexpr std::uintmax_t kLargestBackupAtEveryChange = 8u << 20;
     // Notices of the program's own message dialog about the database's files; "%1" is a path.
     static constexpr const char *kBackupFailed = "\r\n  数据库的备份无法写入这个文件夹：\r\n  %1\r\n\r\n"
                                                  "  已保存的预测结果仍在数据库中，不受影响。\r\n"
@@ -113,7 +117,8 @@ public:
     // "文件不存在！" and text unchanged when it cannot be opened; returns whether it was read.
     bool ReadTextFile(const std::string &name, std::string &text);
 
-    // The saved predictions. A successful save or delete is backed up at once. A backup is a copy
+    // The saved predictions. A successful save or delete is backed up at once (a database over
+    // kLargestBackupAtEveryChange at the exit). A backup is a copy
     // that has passed SQLite's check; it never replaces the backup of another database, and the
     // backup it replaces stays beside it as the previous generation. A backup that cannot be
     // written takes nothing from the change (the row is in the database, and a start never
@@ -154,6 +159,7 @@ private:
     void DamageFound();
     // Copies the database to the backup; a failure is told once per run.
     bool Backup();
+    void BackupAfterChange();
     bool BackupFailed();
     bool InStepWithTheBackup(const FileState &database) const;
     // The other copy of the user's database holds rows that this one does not show.

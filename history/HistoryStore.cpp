@@ -461,7 +461,7 @@ int HistoryStore::ReadIdentity(sqlite3 *db, std::string &identity)
 int HistoryStore::Check(sqlite3 *db)
 {
     // The first problem found is enough; a page that cannot even be read stops the check itself.
-    Stmt s = Prepare(db, "PRAGMA quick_check(1)");
+    Stmt s = Prepare(db, "PRAGMA integrity_check(1)");
     if (!s)
         return sqlite3_errcode(db);
     const int rc = sqlite3_step(s.get());
