@@ -375,7 +375,7 @@ void CPredictApp::Tell(const char *text, const std::string &first, const std::st
     m_services.ask(Fill(text, first, second), true);
 }
 
-std::string CPredictApp::Fill(const char *text, const std::string &first, const std::string &second) const
+std::string CPredictApp::Fill(const char *text, const std::string &first, const std::string &second)
 {
     std::string notice = text;
     if (const auto at = notice.find("%1"); at != std::string::npos)

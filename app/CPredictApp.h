@@ -79,6 +79,9 @@ public:
     // earlier versions.
     CPredictApp(CServices &services, std::string programFolder, const DataLocations &data);
 
+    // A notice of the program with its "%1" and "%2" filled in.
+    static std::string Fill(const char *text, const std::string &first = {}, const std::string &second = {});
+
     CServices &services() { return m_services; }
     const std::string &programFolder() const { return m_program_folder; }
     const std::string &dataFolder() const { return m_data_folder; }
@@ -168,7 +171,6 @@ private:
     bool OutcomeWritten(bool written);
     // The notice in the program's own message dialog, "%1" and "%2" filled in.
     void Tell(const char *text, const std::string &first = {}, const std::string &second = {});
-    std::string Fill(const char *text, const std::string &first, const std::string &second = {}) const;
     // The time for the name of a file kept aside.
     std::string Stamp();
 

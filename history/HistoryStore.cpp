@@ -420,42 +420,43 @@ bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
     return ok;
 }
 
-int HistoryStore::ReadCount(sqlite3 *db, int &count)
+namespace {
+
+// Runs a query that yields one row and hands the row to read; otherwise SQLite's error (a row that
+// is not there counts as damage: these tables always hold one).
+template <class Read>
+int ReadOneRow(sqlite3 *db, const char *sql, Read read)
 {
-    Stmt s = Prepare(db, "SELECT n FROM data_history_count");
-    if (!s && MissingTable(db, sqlite3_errcode(db))) // a table made elsewhere, without the counter
-        s = Prepare(db, "SELECT count(*) FROM data_history");
+    Stmt s = Prepare(db, sql);
     if (!s)
         return sqlite3_errcode(db);
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc; // the count's one row is gone
-    count = sqlite3_column_int(s.get(), 0);
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    read(s.get());
     return SQLITE_OK;
+}
+
+} // namespace
+
+int HistoryStore::ReadCount(sqlite3 *db, int &count)
+{
+    auto read = [&count](sqlite3_stmt *s) { count = sqlite3_column_int(s, 0); };
+    const int rc = ReadOneRow(db, "SELECT n FROM data_history_count", read);
+    if (MissingTable(db, rc)) // a table made elsewhere, without the counter
+        return ReadOneRow(db, "SELECT count(*) FROM data_history", read);
+    return rc;
 }
 
 int HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
 {
-    Stmt s = Prepare(db, "SELECT n FROM history_changes");
-    if (!s)
-        return sqlite3_errcode(db);
-    const int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    changes = sqlite3_column_int64(s.get(), 0);
-    return SQLITE_OK;
+    return ReadOneRow(db, "SELECT n FROM history_changes",
+                      [&changes](sqlite3_stmt *s) { changes = sqlite3_column_int64(s, 0); });
 }
 
 int HistoryStore::ReadIdentity(sqlite3 *db, std::string &identity)
 {
-    Stmt s = Prepare(db, "SELECT id FROM history_identity");
-    if (!s)
-        return sqlite3_errcode(db);
-    const int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
-    identity = Text(s.get(), 0);
-    return SQLITE_OK;
+    return ReadOneRow(db, "SELECT id FROM history_identity", [&identity](sqlite3_stmt *s) { identity = Text(s, 0); });
 }
 
 int HistoryStore::Check(sqlite3 *db)

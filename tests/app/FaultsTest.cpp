@@ -979,17 +979,6 @@ TEST(Faults, WithoutAHomeThereIsNoBackupAndTheUserIsToldOnce)
     EXPECT_EQ(CodesAtStart(program.path(), where), Codes({600001}));
 }
 
-// A notice as the program shows it, its paths filled in.
-std::string Filled(const char *text, const std::string &first = {}, const std::string &second = {})
-{
-    std::string notice = text;
-    if (const auto at = notice.find("%1"); at != std::string::npos)
-        notice.replace(at, 2, first);
-    if (const auto at = notice.find("%2"); at != std::string::npos)
-        notice.replace(at, 2, second);
-    return notice;
-}
-
 // The name a file kept aside gets at the scripted services' time.
 std::string Aside(const std::string &path)
 {
@@ -1066,11 +1055,11 @@ TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
             CScriptedServices services;
             services.m_answers = {restore ? 1 : 2};
             auto app = files.Start(services);
-            const std::string question = Filled(CPredictApp::kDamaged, files.databasePath(), "40");
+            const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
             const std::string aside = Aside(files.databasePath());
             if (restore) {
                 EXPECT_EQ(services.m_questions,
-                          (std::vector<std::string>{question, Filled(CPredictApp::kRestoredDamaged, aside)}));
+                          (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
                 EXPECT_EQ(FileBytes(aside), damaged) << "kept as it was, with whatever it holds";
                 EXPECT_EQ(app->m_history.m_total_count, 40);
                 EXPECT_TRUE(services.m_alerts.empty());
@@ -1114,12 +1103,12 @@ TEST(Faults, DamageFoundAtTheExitIsToldAndTheGoodBackupKept)
 
         services.m_answers = {restore ? 1 : 2};
         app->CloseDatabase();
-        const std::string question = Filled(CPredictApp::kDamaged, files.databasePath(), "40");
+        const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
         const std::string aside = Aside(files.databasePath());
         EXPECT_EQ(FileBytes(files.backupPath()), good);
         if (restore) {
             EXPECT_EQ(services.m_questions,
-                      (std::vector<std::string>{question, Filled(CPredictApp::kRestoredDamaged, aside)}));
+                      (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
             EXPECT_EQ(FileBytes(aside), damaged);
             EXPECT_EQ(FileBytes(files.databasePath()), good);
         } else {
@@ -1222,7 +1211,7 @@ TEST(Faults, ALockAtTheStartIsWaitedForAndNeverCostsTheNewerRows)
                 EXPECT_EQ(LoadedCodes(app->m_history), Codes(Range(600001, 600004)));
             } else {
                 EXPECT_EQ(services.m_questions,
-                          std::vector<std::string>{Filled(CPredictApp::kBusy, files.databasePath())});
+                          std::vector<std::string>{CPredictApp::Fill(CPredictApp::kBusy, files.databasePath())});
                 EXPECT_FALSE(app->m_history.IsOpen());
                 EXPECT_FALSE(SaveCode(*app, 600005)) << "no save is reported that is not kept";
                 app->CloseDatabase();
@@ -1290,7 +1279,7 @@ TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
             CScriptedServices services;
             auto app = StartAt(services, s.program, s.where);
             EXPECT_EQ(app->m_history.m_total_count, s.rows);
-            EXPECT_EQ(services.m_questions, std::vector<std::string>{Filled(CPredictApp::kOtherBackupKept, aside)});
+            EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kOtherBackupKept, aside)});
             app->CloseDatabase();
         }
         EXPECT_EQ(LookInto(CPredictApp::DatabasePath(s.program)).outcomes, s.outcomes > 0 ? s.outcomes : -1);
@@ -1345,9 +1334,9 @@ TEST(Faults, RowsInTheOtherCopyAreNeverHiddenWithoutAWord)
     EXPECT_EQ(SaveRun(program.path(), writable, Range(600001, 600003)), Said{});
     EXPECT_EQ(SaveRun(program.path(), readOnly, {600004, 600005}), Said{}) << "brought along: nothing hidden";
     EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
-    EXPECT_EQ(SaveRun(program.path(), writable, {}), Said{Filled(CPredictApp::kOtherCopyHoldsRows, inHome, inProgram)});
+    EXPECT_EQ(SaveRun(program.path(), writable, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inHome, inProgram)});
     EXPECT_EQ(SaveRun(program.path(), writable, {600006}), Said{}) << "told once";
-    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{Filled(CPredictApp::kOtherCopyHoldsRows, inProgram, inHome)});
+    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inProgram, inHome)});
     EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
     EXPECT_EQ(SaveRun(unrelated.path(), LocationsFor(unrelated.path(), home.path()), {}), Said{})
         << "a program folder the data home's copy never came from";

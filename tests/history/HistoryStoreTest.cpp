@@ -490,19 +490,24 @@ TEST(HistoryStoreOpen, TableMadeElsewhereGetsWhatTheStoreNeeds)
     EXPECT_EQ(rows, (std::vector<std::string>{"坤:1", "屯:2", "蒙:3"}));
 }
 
+// A database of another program (another key) and a file of plain bytes.
+bool WriteFilesThatAreNoDatabaseOfOurs(const std::string &otherKey, const std::string &garbage)
+{
+    sqlite3 *db = nullptr;
+    const bool written = sqlite3_open(otherKey.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_key(db, "another password", 16) == SQLITE_OK &&
+                         sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    std::ofstream(garbage) << std::string(5000, 'x');
+    return written;
+}
+
 TEST(HistoryStoreOpen, RefusesFilesThatAreNotItsDatabase)
 {
     TempFolder folder;
     const std::string other = folder.file("other.mdb");
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, "another password", 16);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(WriteFilesThatAreNoDatabaseOfOurs(other, folder.file("garbage.mdb")));
     const std::string garbage = folder.file("garbage.mdb");
-    std::ofstream(garbage) << std::string(5000, 'x');
 
     for (const std::string &path : {other, garbage, folder.path(), std::string("/nonexistent/dir/tanvel.mdb")}) {
         SCOPED_TRACE(path);
@@ -583,14 +588,7 @@ TEST(HistoryStoreInspect, TellsDamageFromWhatProvesNothing)
         return path;
     };
     const std::string otherKey = folder.file("other-key.mdb");
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(otherKey.c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, "another password", 16);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
-    std::ofstream(folder.file("garbage.mdb")) << std::string(5000, 'x');
+    ASSERT_TRUE(WriteFilesThatAreNoDatabaseOfOurs(otherKey, folder.file("garbage.mdb")));
     std::ofstream(folder.file("empty.mdb"));
     const struct {
         const char *name;
