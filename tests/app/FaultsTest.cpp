@@ -1292,6 +1292,30 @@ TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
     }
 }
 
+// An older copy of the same database put in its place (an archive unpacked over the folder) gives way
+// to the backup, which is newer; the older copy is kept under a name with the time, and the user
+// told where.
+TEST(Faults, AnOlderCopyOfTheSameDatabaseGivesWayToTheBackupAndIsKept)
+{
+    Install files;
+    {
+        CScriptedServices services;
+        auto app = files.Start(services);
+        ASSERT_TRUE(SaveCode(*app, 600001));
+        app->CloseDatabase();
+    }
+    const std::string older = FileBytes(files.databasePath());
+    SaveEarlierRows(files); // three more, backed up
+    std::ofstream(files.databasePath(), std::ios::binary | std::ios::trunc) << older;
+
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600001, 600002, 600003}));
+    const std::string aside = Aside(files.databasePath());
+    EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kRestoredNewer, aside)});
+    EXPECT_EQ(FileBytes(aside), older);
+}
+
 // Every backup keeps the one it replaced as the previous generation: a backup that goes bad on the
 // disk is never the only copy.
 TEST(Faults, ABackupThatGoesBadLeavesThePreviousGeneration)
