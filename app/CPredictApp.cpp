@@ -100,11 +100,16 @@ void CPredictApp::RemoveUnfinishedCopies()
         std::filesystem::remove(incoming, ec);
 }
 
-std::optional<std::pair<std::string, HistoryStore::FileState>> CPredictApp::LastGoodBackup(bool check) const
+std::vector<std::string> CPredictApp::BackupGenerations() const
 {
     if (m_backup_path.empty())
-        return std::nullopt;
-    for (const std::string &path : {m_backup_path, PreviousBackupPath(m_backup_path)}) {
+        return {};
+    return {m_backup_path, PreviousBackupPath(m_backup_path)};
+}
+
+std::optional<std::pair<std::string, HistoryStore::FileState>> CPredictApp::LastGoodBackup(bool check) const
+{
+    for (const std::string &path : BackupGenerations()) {
         const FileState state = HistoryStore::Inspect(path, false, check);
         if (state.usable())
             return std::make_pair(path, state);
@@ -145,9 +150,7 @@ bool CPredictApp::RestoreFromBackup(const FileState &database, bool &restoredOld
     const std::string path = databasePath();
     // The newest generation that opens decides; one that fails the check when it is to be restored
     // gives way to the generation before it.
-    for (const std::string &from : {m_backup_path, m_backup_path.empty() ? std::string() : PreviousBackupPath(m_backup_path)}) {
-        if (from.empty())
-            continue;
+    for (const std::string &from : BackupGenerations()) {
         const FileState backup = HistoryStore::Inspect(from, false);
         if (!backup.usable())
             continue;
@@ -179,9 +182,10 @@ bool CPredictApp::RestoreFromBackup(const FileState &database, bool &restoredOld
     // The old backup carries no mark of the copy of the program it came from: it is restored only
     // into a database that has nothing to lose, and only where this folder has no backup of its own.
     std::error_code ec;
-    const bool ownBackup = !m_backup_path.empty() && (std::filesystem::exists(m_backup_path, ec) ||
-                                                      std::filesystem::exists(PreviousBackupPath(m_backup_path), ec));
-    if (ownBackup || m_old_backup_path.empty() || !std::filesystem::exists(m_old_backup_path, ec))
+    for (const std::string &own : BackupGenerations())
+        if (std::filesystem::exists(own, ec))
+            return true;
+    if (m_old_backup_path.empty() || !std::filesystem::exists(m_old_backup_path, ec))
         return true;
     const bool nothingToLose =
         database.kind == Kind::Missing || (database.usable() && HistoryStore::IsUntouched(database));
@@ -359,11 +363,12 @@ void CPredictApp::TellAboutTheOtherCopy(bool broughtAlong)
         return; // told before, and unchanged since
     if (m_data_folder == m_program_folder) {
         // The per-user copy beside a program folder that takes writes again: it is news only if it
-        // was this folder's copy (brought from it, or told of it) and took rows of its own since,
-        // or if an earlier version, which kept no notes, made it.
+        // was this folder's copy (brought from it, or told of it) and took changes of its own since
+        // (a copy counts on from where the file it was brought from stood), or if an earlier
+        // version, which kept no notes, made it.
         bool keepsNotes = false;
         const auto origin = HistoryStore::NotedIn(other, databasePath(), keepsNotes);
-        if (keepsNotes && (!origin || (origin->identity == there.identity && origin->changes == there.changes)))
+        if (keepsNotes && (!origin || origin->changes == there.changes))
             return;
     }
     Tell(kOtherCopyHoldsRows, other, databasePath());

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tanvel {
 
@@ -62,8 +63,9 @@ public:
                                                     "  损坏的数据库文件没有删除，改名为：\r\n  %1";
     static constexpr const char *kRestoredNewer = "\r\n  数据库的备份比数据库文件新，\r\n  已用备份恢复。\r\n\r\n"
                                                   "  原来的数据库文件没有删除，改名为：\r\n  %1";
-    static constexpr const char *kOtherBackupKept = "\r\n  数据库文件与原来的备份不是同一个\r\n"
-                                                    "  （也许是从别处复制来的），现在使用\r\n  这个数据库。\r\n\r\n"
+    static constexpr const char *kOtherBackupKept = "\r\n  原来的备份与现在的数据库文件对不上\r\n"
+                                                    "  （也许数据库是从别处复制来的）。现在\r\n"
+                                                    "  使用这个数据库，并为它重新备份。\r\n\r\n"
                                                     "  原来的备份没有删除，改名为：\r\n  %1";
     static constexpr const char *kOtherCopyHoldsRows = "\r\n  另一份数据库中有这里看不到的预测记录：\r\n  %1\r\n\r\n"
                                                        "  现在使用的是：\r\n  %2\r\n\r\n"
@@ -155,6 +157,8 @@ private:
     // Keeps the database aside (unless it has nothing to lose) and copies the backup in its place;
     // then tells the user where the database went, with the notice given.
     bool PutBackupInPlace(const std::string &from, bool keepTheDatabase, const char *notice);
+    // The backup and its previous generation, newest first; none without a backup.
+    std::vector<std::string> BackupGenerations() const;
     // The newest generation of the backup that opens (with check, that also passes the check),
     // with its state; nothing when neither does.
     std::optional<std::pair<std::string, FileState>> LastGoodBackup(bool check) const;
