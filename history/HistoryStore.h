@@ -11,7 +11,9 @@
 // fourth, history_changes, counts every change to the rows, raised by triggers in the change's own
 // transaction. A fifth, history_identity, holds a random name given to the file when it was made:
 // copies of one database share it, so of two files with the same name the one with the higher
-// count is the newer; counts of files with different names say nothing about each other.
+// count is the newer; counts of files with different names say nothing about each other. A sixth,
+// history_other_copies, made when first needed, notes what the user was told of the other copy of
+// their database.
 
 #include "HistoryRecord.h"
 
