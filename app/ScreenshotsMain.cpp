@@ -253,6 +253,25 @@ int main(int argc, char **argv)
     backupFailed.m_text = QString::fromUtf8(CPredictApp::kBackupFailed)
                               .replace("%1", QStringLiteral("/home/zhang/.local/share/tanvel/backup"));
     SaveModal(backupFailed, "ask-backup-failed", [&] { return backupFailed.exec(); });
+    // The notices about the database's files, with paths as long as a user's.
+    const struct {
+        const char *name, *text, *first, *second;
+        bool onlyOk;
+    } databaseNotices[] = {
+        {"ask-database-damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false},
+        {"ask-database-busy", CPredictApp::kBusy, "/home/zhang/tanvel/tanvel.mdb", "", true},
+        {"ask-database-restored", CPredictApp::kRestoredNewer, "/home/zhang/tanvel/tanvel-20111004-102547.mdb", "", true},
+        {"ask-other-backup-kept", CPredictApp::kOtherBackupKept,
+         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true},
+        {"ask-other-copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
+         "/opt/tanvel/tanvel.mdb", true},
+    };
+    for (const auto &n : databaseNotices) {
+        CAskDlg notice(&dlg);
+        notice.m_only_ok = n.onlyOk;
+        notice.m_text = QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
+        SaveModal(notice, n.name, [&] { return notice.exec(); });
+    }
 
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();

@@ -305,6 +305,7 @@ TEST(CMainDlgExit, ClosesPagesThenTheConnectionThenWritesTheBackup)
         return std::string(page.isNull() ? "page gone" : "page alive") +
                (app.m_history.IsOpen() ? ", open" : ", closed");
     };
+    ASSERT_TRUE(AddHistoryRows(app.databasePath(), 1)); // a change the exit has to back up
     services.m_answers = {1};
     EXPECT_TRUE(dlg.ExitSteps());
     EXPECT_EQ(services.stateAtBackup, "page gone, closed");
