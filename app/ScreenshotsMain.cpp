@@ -16,6 +16,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
+#include "DrawnArt.h"
 #include "JournalImport.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     InstallProgramFonts();
     InstallQtChinese();
+    installDrawnArt();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(g_out);
 

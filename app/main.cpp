@@ -8,6 +8,7 @@
 #include "CPredictApp.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
+#include "DrawnArt.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
 
     InstallProgramFonts();
     InstallQtChinese();
+    installDrawnArt();
 
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));

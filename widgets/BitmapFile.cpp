@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include "DrawnPictures.h"
+
 #include <QPainter>
 #include <QtEndian>
 
@@ -115,6 +117,16 @@ void BitmapFile::draw(QPainter &painter, const QRect &target, const QRect &dirty
     const QRect part = QRect(QPoint(0, 0), target.size()) & rect() & dirty.translated(-target.topLeft());
     if (part.isEmpty())
         return;
+    if (const qreal ratio = PaintRatio(painter); !IsOneToOne(ratio)) {
+        const QImage drawn = DrawnPicture(m_file.fileName(), ratio);
+        if (!drawn.isNull()) {
+            painter.save();
+            painter.setClipRect(part.translated(target.topLeft()), Qt::IntersectClip);
+            painter.drawImage(target.topLeft(), drawn);
+            painter.restore();
+            return;
+        }
+    }
     if (!m_decoded.isNull()) {
         painter.drawImage(target.topLeft() + part.topLeft(), m_decoded, part);
         return;

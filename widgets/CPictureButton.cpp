@@ -1,6 +1,7 @@
 #include "CPictureButton.h"
 
 #include "BitmapResource.h"
+#include "DrawnPictures.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -71,18 +72,33 @@ int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face)
     const QImage source = LoadBitmapResource(number);
     if (source.isNull())
         return NoBitmap;
+    face.number = number;
+    face.transparent = transparent;
     face.image = MaskOut(source, transparent);
     if (face.image.isNull())
         return NoMask;
     return Ok;
 }
 
-const QImage &CPictureButton::Face::Grey() const
+const QImage &CPictureButton::Face::At(qreal ratio, bool greyed) const
 {
+    if (!IsOneToOne(ratio)) {
+        if (drawn.isNull() || !SameRatio(drawn.devicePixelRatio(), ratio)) {
+            // Keyed before any smoothing, as the 1x face is: the drawing keeps the colour exact.
+            const QImage source = LoadBitmapResource(number, ratio);
+            drawn = IsOneToOne(source.devicePixelRatio()) ? QImage() : MaskOut(source, transparent);
+            drawn_grey = {};
+        }
+        if (!drawn.isNull()) {
+            if (greyed && drawn_grey.isNull())
+                drawn_grey = Greyed(drawn);
+            return greyed ? drawn_grey : drawn;
+        }
+    }
     // Most buttons are never disabled; their grey faces would only take memory.
-    if (grey.isNull())
+    if (greyed && grey.isNull())
         grey = Greyed(image);
-    return grey;
+    return greyed ? grey : image;
 }
 
 int CPictureButton::SetBitmaps(int first, const QColor &firstTransparent, int second,
@@ -230,15 +246,16 @@ void CPictureButton::paintEvent(QPaintEvent *)
     const QPoint shift = pressed && !checkBox ? QPoint(1, 1) : QPoint(0, 0);
     QRect captionRect = r;
     if (const Face *face = ChooseFace(checkBox ? isChecked() : lit)) {
-        const QImage &image = isEnabled() ? face->image : face->Grey();
+        // Placed by the 1x face's size, which is the face's size in logical pixels at any ratio.
+        const QSize size = face->image.size();
         QPoint at;
         if (text().isEmpty()) {
-            at = QPoint(r.x() + (r.width() - image.width()) / 2, r.y() + (r.height() - image.height()) / 2);
+            at = QPoint(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
         } else {
-            at = QPoint(r.x() + 3, r.y() + (r.height() - image.height()) / 2);
-            captionRect.setLeft(at.x() + image.width());
+            at = QPoint(r.x() + 3, r.y() + (r.height() - size.height()) / 2);
+            captionRect.setLeft(at.x() + size.width());
         }
-        painter.drawImage(at + shift, image);
+        painter.drawImage(at + shift, face->At(PaintRatio(painter), !isEnabled()));
     }
 
     if (!text().isEmpty()) {

@@ -75,10 +75,16 @@ protected:
 
 private:
     struct Face {
+        int number = 0;
+        QColor transparent{};
         QImage image;        // ARGB, the transparent colour cleared to alpha 0
         mutable QImage grey; // the same, greyed, made when a disabled button first paints it
+        // The face drawn at the ratio of the last paint that was not 1x, and its grey.
+        mutable QImage drawn;
+        mutable QImage drawn_grey;
         bool IsNull() const { return image.isNull(); }
-        const QImage &Grey() const;
+        // The face (greyed or not) to paint at `ratio`.
+        const QImage &At(qreal ratio, bool greyed) const;
     };
 
     static int MakeFace(int number, const QColor &transparent, Face &face);
