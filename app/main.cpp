@@ -11,6 +11,7 @@
 #include "DrawnArt.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
+#include "WindowFit.h"
 
 #include "CHelpWindow.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <filesystem>
+#include <vector>
 
 using namespace tanvel;
 
@@ -28,8 +30,11 @@ int main(int argc, char **argv)
     const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
     const DataLocations data = ChooseDataLocations(folder);
 
+    // Qt takes its own options out of argv; a start at another scale gets them all again.
+    std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
+    FitWindowToScreen(QSize(1000, 700), arguments.data());
 
     InstallProgramFonts();
     InstallQtChinese();
@@ -51,6 +56,7 @@ int main(int argc, char **argv)
     CPredictApp app(services, folder, data);
     CPages pages(app);
     CMainDlg dlg(app, pages);
+    PlaceOnScreen(dlg);
     OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
     dlg.exec();
 
