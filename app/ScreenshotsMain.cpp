@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -110,6 +111,12 @@ int main(int argc, char **argv)
     CMainDlg dlg(app, pages);
     dlg.show();
     Save(dlg, "main");
+    // The keyboard's focus mark: Tab from 开始预测 to 以往预测.
+    dlg.findChild<QWidget *>("1000")->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    Save(dlg, "main-focus");
+    dlg.findChild<QWidget *>("1000")->setFocus(Qt::OtherFocusReason);
 
     // A few saved predictions, so the history page has rows to show.
     const struct {

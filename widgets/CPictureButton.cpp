@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace tanvel {
 
 namespace {
@@ -245,6 +247,7 @@ void CPictureButton::paintEvent(QPaintEvent *)
     // A pushed (not checked) button moves its contents one pixel right and down.
     const QPoint shift = pressed && !checkBox ? QPoint(1, 1) : QPoint(0, 0);
     QRect captionRect = r;
+    QRect faceRect;
     if (const Face *face = ChooseFace(checkBox ? isChecked() : lit)) {
         // Placed by the 1x face's size, which is the face's size in logical pixels at any ratio.
         const QSize size = face->image.size();
@@ -256,6 +259,7 @@ void CPictureButton::paintEvent(QPaintEvent *)
             captionRect.setLeft(at.x() + size.width());
         }
         painter.drawImage(at + shift, face->At(PaintRatio(painter), !isEnabled()));
+        faceRect = QRect(at + shift, size);
     }
 
     if (!text().isEmpty()) {
@@ -272,13 +276,32 @@ void CPictureButton::paintEvent(QPaintEvent *)
         painter.drawText(captionRect, flags, text());
     }
 
-    if (!flat && hasFocus()) {
+    if (flat && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (!faceRect.isEmpty())
+            DrawFocusMark(painter, faceRect);
+    } else if (!flat && hasFocus()) {
         QPen dotted(pal.color(QPalette::ButtonText));
         dotted.setStyle(Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(3, 3, -4, -4));
     }
+}
+
+void CPictureButton::DrawFocusMark(QPainter &painter, const QRect &face)
+{
+    // A bright gold ring just inside the face's rim, in the program's colours; round faces get a
+    // round one.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(FocusColor(), 2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(face).adjusted(3, 3, -3, -3);
+    if (std::abs(face.width() - face.height()) <= 2)
+        painter.drawEllipse(ring);
+    else
+        painter.drawRoundedRect(ring, 6, 6);
+    painter.restore();
 }
 
 void CPictureButton::enterEvent(QEnterEvent *event)

@@ -3,7 +3,8 @@
 // The program's skinned push button: two faces from embedded bitmaps (the first while the pointer is
 // over the button or it is pressed, the second otherwise), each with a colour that is not drawn, a
 // caption beside or over the face, background and caption colours by state, and an optional
-// transparent mode in which the parent window's background shows under it. Without faces, with
+// transparent mode in which the parent window's background shows under it. A flat button with faces
+// that the keyboard has moved the focus to wears a gold ring inside its face. Without faces, with
 // transparent drawing and caption colours, it serves the pages as a text label.
 
 #include <QColor>
@@ -64,6 +65,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The mark of a flat button with faces that has the keyboard focus (reached with Tab).
+    static QColor FocusColor() { return QColor(255, 226, 140); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -91,6 +95,7 @@ private:
     const Face *ChooseFace(bool first) const;
     void SetHovered(bool on);
     void CaptureBackground();
+    static void DrawFocusMark(QPainter &painter, const QRect &face);
 
     std::array<QColor, kColorCount> m_colors{};
     Face m_first{};
