@@ -68,32 +68,34 @@ void PlaceOnScreen(QWidget &window)
         window.setGeometry(QRect(WindowPlace(window.size(), kWindowFrame, screen->availableGeometry()), window.size()));
 }
 
-void FitWindowToScreen(QSize window, char **argv)
+double FitWindowToScreen(QSize window, char **argv)
 {
-    if (qEnvironmentVariableIsSet(kUserScale)) {
-        // Started again to fit: once is enough, whatever this start finds.
+    // Started again to fit: once is enough, whatever this start finds.
+    const bool again = qEnvironmentVariableIsSet(kUserScale);
+    if (again)
         RestoreUserScale();
-        return;
-    }
     QScreen *screen = IsOffscreen() ? nullptr : ScreenUnderPointer();
     if (screen == nullptr)
-        return;
+        return 1;
     const double current = screen->devicePixelRatio();
     const QSize available = (QSizeF(screen->availableGeometry().size()) * current).toSize();
     const double scale = FittingScale(window, kWindowFrame, available, current);
     if (scale >= current)
-        return;
+        return 1;
 
-    // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
-    const QByteArray user = qgetenv(kQtScale);
-    bool valid = false;
-    const double userFactor = user.toDouble(&valid);
-    const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * scale / current;
-    qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
-    qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
-    ::execv("/proc/self/exe", argv);
-    // Could not start again: go on at the screen's scale.
-    RestoreUserScale();
+    if (const double target = std::max(scale, 1.0); !again && target < current) {
+        // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
+        const QByteArray user = qgetenv(kQtScale);
+        bool valid = false;
+        const double userFactor = user.toDouble(&valid);
+        const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * target / current;
+        qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
+        qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
+        ::execv("/proc/self/exe", argv);
+        // Could not start again: the zoom below does all of it.
+        RestoreUserScale();
+    }
+    return scale / current;
 }
 
 } // namespace tanvel

@@ -5,7 +5,9 @@
 // taskbar), which would put its bottom, 退出 included, off the screen. Qt fixes the scale when the
 // application object is made, so a program that does not fit starts itself again, in the same
 // process, at the largest scale (to the hundredth) at which the window and its frame fit. Its
-// pictures are then drawn at that scale (DrawnPictures.h), so it stays sharp.
+// pictures are then drawn at that scale (DrawnPictures.h), so it stays sharp. Qt paints widgets at no
+// less than one device pixel to the logical one: below that (a 1280 x 720 screen at 100 %) the program
+// runs at 1 and shows the main window zoomed out to fit (CZoomedView).
 
 #include <QMargins>
 #include <QRect>
@@ -34,10 +36,11 @@ QPoint WindowPlace(QSize window, QMargins frame, const QRect &available);
 
 // Called right after the application object is made, before any window. When the window does not
 // fit on the screen under the pointer, starts the program again (argv as main received it) with
-// QT_SCALE_FACTOR lowered just enough, and does not return. The started program puts the user's
-// QT_SCALE_FACTOR back, so programs it opens are not made smaller. Does nothing on the offscreen
+// QT_SCALE_FACTOR lowered just enough, but not below 1, and does not return. The started program
+// puts the user's QT_SCALE_FACTOR back, so programs it opens are not made smaller. Returns the zoom
+// the window needs beyond that: 1, or less where even 1 is too large. Does nothing on the offscreen
 // platforms.
-void FitWindowToScreen(QSize window, char **argv);
+double FitWindowToScreen(QSize window, char **argv);
 
 // Puts the window at WindowPlace on the screen under the pointer, before it is first shown. Qt's own
 // placing of a dialog keeps only the window's own area on the screen and may push the title bar off

@@ -6,6 +6,7 @@
 #include "CMainDlg.h"
 #include "CPages.h"
 #include "CPredictApp.h"
+#include "CZoomedView.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
 #include "DrawnArt.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
-    FitWindowToScreen(QSize(1000, 700), arguments.data());
+    const double zoom = FitWindowToScreen(QSize(1000, 700), arguments.data());
 
     InstallProgramFonts();
     InstallQtChinese();
@@ -56,9 +57,16 @@ int main(int argc, char **argv)
     CPredictApp app(services, folder, data);
     CPages pages(app);
     CMainDlg dlg(app, pages);
-    PlaceOnScreen(dlg);
     OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
-    dlg.exec();
+    if (zoom < 1) {
+        CZoomedView view(dlg, zoom);
+        PlaceOnScreen(view);
+        view.show();
+        dlg.exec();
+    } else {
+        PlaceOnScreen(dlg);
+        dlg.exec();
+    }
 
     // Help windows still open close with the program.
     QApplication::closeAllWindows();

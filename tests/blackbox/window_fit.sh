@@ -2,7 +2,8 @@
 # The whole main window on small screens, under a real window manager (openbox): on a 1920 x 1040
 # screen at a scale of 1.5 (a 1920 x 1080 laptop at 150 % less its taskbar) and on a 1280 x 720 screen
 # at 1x, the window is drawn at a scale just small enough that it lies wholly on the screen, title bar
-# included, and its exit button, at the very bottom, takes a click and ends the program.
+# included, and its exit button, at the very bottom, takes a click and ends the program. (On the small
+# screen the window is zoomed out below 1x; its dialogs keep their size.)
 #
 # Usage: window_fit.sh <program folder>
 set -uo pipefail
@@ -85,8 +86,10 @@ drive_fit() {
 
     note "exit through the exit button at the bottom, at scale $scale"
     click $((x + $(scaled 82 "$scale"))) $((y + $(scaled 671 "$scale")))
-    local ask_w ask_h ask
-    ask_w=$(scaled 408 "$scale") ask_h=$(scaled 270 "$scale")
+    # Below 1 the main window is shown zoomed out, and its dialogs at their own size.
+    local dialog_scale ask_w ask_h ask
+    dialog_scale=$(awk -v s="$scale" 'BEGIN { print (s < 1 ? 1 : s) }')
+    ask_w=$(scaled 408 "$dialog_scale") ask_h=$(scaled 270 "$dialog_scale")
     local end=$((SECONDS + 30))
     while :; do
         ((SECONDS < end)) || fail "the exit question did not appear"
@@ -100,7 +103,7 @@ drive_fit() {
         done
         sleep 0.2
     done
-    click $((X + $(scaled 134 "$scale"))) $((Y + $(scaled 230 "$scale")))
+    click $((X + $(scaled 134 "$dialog_scale"))) $((Y + $(scaled 230 "$dialog_scale")))
     end=$((SECONDS + 60))
     while kill -0 "$PID" 2>/dev/null; do
         ((SECONDS < end)) || fail "the program did not end after the exit question"
