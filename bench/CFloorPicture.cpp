@@ -8,6 +8,15 @@ CFloorPicture::CFloorPicture(const QString &frameFolder, const QString &header, 
 {
     setFixedSize(1000, 700);
     setWindowTitle("tanvel floor picture");
+    LoadFrames(frameFolder);
+    connect(m_timer, &QTimer::timeout, this, &CFloorPicture::NextFrame);
+    m_timer->start(100);
+}
+
+void CFloorPicture::LoadFrames(const QString &frameFolder)
+{
+    m_frames.clear();
+    m_frame = 0;
     // The program's own frames when their folder is given, so both sides draw the same pixels.
     const qreal ratio = devicePixelRatioF();
     for (int k = 1; k <= 24 && !frameFolder.isEmpty(); ++k) {
@@ -27,8 +36,7 @@ CFloorPicture::CFloorPicture(const QString &frameFolder, const QString &header, 
             m_frames.push_back(image);
         }
     }
-    connect(m_timer, &QTimer::timeout, this, &CFloorPicture::NextFrame);
-    m_timer->start(100);
+    update();
 }
 
 void CFloorPicture::NextFrame()

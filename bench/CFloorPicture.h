@@ -16,6 +16,9 @@ class CFloorPicture : public QWidget {
 public:
     explicit CFloorPicture(const QString &frameFolder, const QString &header = QString(), QWidget *parent = nullptr);
 
+    // Replaces the frames with the program's frames from the folder.
+    void LoadFrames(const QString &frameFolder);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,8 +1,8 @@
 // floor_work FRAME_FOLDER DATABASE: the floor of what the program cannot leave out. A 1000 x 700
 // dialog run modally, as the program runs its main window, that writes the program's date header in
-// the program's font (宋体 as AR PL UMing CN), shows the method choice animation with the program's
-// frames (floor_picture), and once painted opens the program's encrypted database with the program's
-// key derivation and reads it.
+// the program's font (宋体 as AR PL UMing CN), and once painted opens the program's encrypted
+// database with the program's key derivation and reads it, then shows the method choice animation
+// with the program's frames (as floor_picture does), as the program does once a page is chosen.
 
 #include "CFloorPicture.h"
 #include "HistoryStore.h"
@@ -19,7 +19,8 @@ namespace {
 // Opens the database after the first paint, as the program does.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget &window, QString database) : QObject(&window), m_database(std::move(database))
+    AfterFirstPaint(QWidget &window, CFloorPicture &picture, QString frames, QString database)
+        : QObject(&window), m_picture(picture), m_frames(std::move(frames)), m_database(std::move(database))
     {
         window.installEventFilter(this);
     }
@@ -29,12 +30,17 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { tanvel::HistoryStore::IsUsableFile(m_database.toStdString()); });
+            QTimer::singleShot(0, this, [this] {
+                tanvel::HistoryStore::IsUsableFile(m_database.toStdString());
+                m_picture.LoadFrames(m_frames);
+            });
         }
         return false;
     }
 
 private:
+    CFloorPicture &m_picture;
+    QString m_frames;
     QString m_database;
 };
 
@@ -50,10 +56,10 @@ int main(int argc, char **argv)
     dialog.setWindowTitle("tanvel floor work");
     auto *layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CFloorPicture(args.value(1),
-                                        QStringLiteral("拟测日期   阳历:2011-10-4   阴历:九月初八   辛卯年丁酉月壬辰日"),
-                                        &dialog));
-    AfterFirstPaint open(dialog, args.value(2));
+    auto *picture = new CFloorPicture(QString(), QStringLiteral("拟测日期   阳历:2011-10-4   阴历:九月初八   辛卯年丁酉月壬辰日"),
+                                      &dialog);
+    layout->addWidget(picture);
+    AfterFirstPaint open(dialog, *picture, args.value(1), args.value(2));
     dialog.exec();
     return 0;
 }
