@@ -325,6 +325,16 @@ void CPictureButton::mouseMoveEvent(QMouseEvent *event)
     QPushButton::mouseMoveEvent(event);
 }
 
+void CPictureButton::mousePressEvent(QMouseEvent *event)
+{
+    // Working with the mouse again: focus marks wait for the next Tab.
+    if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        window()->update();
+    }
+    QPushButton::mousePressEvent(event);
+}
+
 void CPictureButton::focusOutEvent(QFocusEvent *event)
 {
     QPushButton::focusOutEvent(event);

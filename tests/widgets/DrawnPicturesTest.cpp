@@ -66,12 +66,19 @@ public:
     }
 };
 
-// The window as a screen of this ratio shows it, in device pixels.
+// The window as a screen of this ratio shows it, in device pixels. Below 1, where Qt paints no finer
+// than 1, the window is shown zoomed out, as the program's zoomed view does: through a scaled painter.
 QImage RenderAt(QWidget *window, qreal ratio)
 {
     QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
+    if (ratio < 1) {
+        QPainter painter(&image);
+        painter.scale(ratio, ratio);
+        window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        return image;
+    }
+    image.setDevicePixelRatio(ratio);
     window->render(&image);
     image.setDevicePixelRatio(1);
     return image;
@@ -172,10 +179,12 @@ TEST_P(DrawnPictures, DirtyPartOfAFileIsAllThatIsPainted)
     const qreal ratio = GetParam();
     ASSERT_TRUE(art::Solid(art::kRedColor, 74, 53).save(QStringLiteral("乾.bmp"), "BMP"));
     QImage image((QSizeF(100, 80) * ratio).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(std::max(ratio, 1.0));
     image.fill(Qt::black);
     {
         QPainter painter(&image);
+        if (ratio < 1)
+            painter.scale(ratio, ratio);
         EXPECT_DOUBLE_EQ(PaintRatio(painter), ratio);
         DrawBitmapFile(painter, QStringLiteral("乾.bmp"), QRect(10, 10, 74, 53), QRect(0, 0, 40, 30));
     }
