@@ -6,50 +6,16 @@
 
 #include "CFloorPicture.h"
 #include "HistoryStore.h"
+#include "ProgramSetup.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
-#include <QFont>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// Opens the database after the first paint, as the program does.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget &window, CFloorPicture &picture, QString frames, QString database)
-        : QObject(&window), m_picture(picture), m_frames(std::move(frames)), m_database(std::move(database))
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                tanvel::HistoryStore::IsUsableFile(m_database.toStdString());
-                m_picture.LoadFrames(m_frames);
-            });
-        }
-        return false;
-    }
-
-private:
-    CFloorPicture &m_picture;
-    QString m_frames;
-    QString m_database;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QFont::insertSubstitution("宋体", "AR PL UMing CN");
+    tanvel::InstallProgramFonts();
     const QStringList args = app.arguments();
     QDialog dialog;
     dialog.setFixedSize(1000, 700);
@@ -59,7 +25,11 @@ int main(int argc, char **argv)
     auto *picture = new CFloorPicture(QString(), QStringLiteral("拟测日期   阳历:2011-10-4   阴历:九月初八   辛卯年丁酉月壬辰日"),
                                       &dialog);
     layout->addWidget(picture);
-    AfterFirstPaint open(dialog, *picture, args.value(1), args.value(2));
+    // After the first paint, as the program opens its database.
+    tanvel::OpenAfterFirstPaint(dialog, [picture, frames = args.value(1), database = args.value(2)] {
+        tanvel::HistoryStore::IsUsableFile(database.toStdString());
+        picture->LoadFrames(frames);
+    });
     dialog.exec();
     return 0;
 }

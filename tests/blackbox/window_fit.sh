@@ -104,15 +104,7 @@ drive_fit() {
         sleep 0.2
     done
     click $((X + $(scaled 134 "$dialog_scale"))) $((Y + $(scaled 230 "$dialog_scale")))
-    end=$((SECONDS + 60))
-    while kill -0 "$PID" 2>/dev/null; do
-        ((SECONDS < end)) || fail "the program did not end after the exit question"
-        sleep 0.2
-    done
-    local rc=0
-    wait "$PID" || rc=$?
-    PID=""
-    ((rc == 0)) || fail "the program ended with exit code $rc; its output:"$'\n'"$(cat "$LOG")"
+    wait_exit
 }
 
 if [[ ${1:-} == --drive ]]; then
