@@ -85,11 +85,12 @@ int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face)
 const QImage &CPictureButton::Face::At(qreal ratio, bool greyed) const
 {
     if (!IsOneToOne(ratio)) {
-        if (drawn.isNull() || !SameRatio(drawn.devicePixelRatio(), ratio)) {
-            // Keyed before any smoothing, as the 1x face is: the drawing keeps the colour exact.
+        if (!SameRatio(drawn_ratio, ratio)) {
+            // Keyed as the 1x face is; the drawing keeps the transparent colour exact.
             const QImage source = LoadBitmapResource(number, ratio);
             drawn = IsOneToOne(source.devicePixelRatio()) ? QImage() : MaskOut(source, transparent);
             drawn_grey = {};
+            drawn_ratio = ratio;
         }
         if (!drawn.isNull()) {
             if (greyed && drawn_grey.isNull())

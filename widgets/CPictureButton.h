@@ -84,7 +84,9 @@ private:
         QColor transparent{};
         QImage image;        // ARGB, the transparent colour cleared to alpha 0
         mutable QImage grey; // the same, greyed, made when a disabled button first paints it
-        // The face drawn at the ratio of the last paint that was not 1x, and its grey.
+        // The face drawn at the ratio of the last paint that was not 1x (null when none could be
+        // drawn), and its grey.
+        mutable qreal drawn_ratio = 1;
         mutable QImage drawn;
         mutable QImage drawn_grey;
         bool IsNull() const { return image.isNull(); }
