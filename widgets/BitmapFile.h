@@ -33,8 +33,14 @@ public:
     // target's corner: only the part inside dirty (in the painter's logical coordinates).
     void draw(QPainter &painter, const QRect &target, const QRect &dirty);
 
+    // The whole picture. A plain 24-bit file is read here, without Qt's image readers, whose
+    // plugins would otherwise be looked for before the first window shows.
+    QImage image();
+
 private:
     bool ReadHeader();
+    // Rows [top, top + rows) of the file's part `columns`, as RGB32; null when the file changed.
+    QImage ReadRows(int top, int rows, int left, int width);
 
     QFile m_file;
     QSize m_size;

@@ -1,5 +1,6 @@
 #include "BitmapResource.h"
 
+#include "BitmapFile.h"
 #include "DrawnPictures.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ QString BitmapResourceName(int number)
 
 QImage LoadBitmapResource(int number)
 {
-    return QImage(BitmapResourceName(number));
+    return BitmapFile(BitmapResourceName(number)).image();
 }
 
 QImage LoadBitmapResource(int number, qreal ratio)
@@ -24,7 +25,7 @@ QImage LoadBitmapResource(int number, qreal ratio)
     if (!QFile::exists(name))
         return {};
     const QImage drawn = DrawnPicture(name, ratio);
-    return drawn.isNull() ? QImage(name) : drawn;
+    return drawn.isNull() ? LoadBitmapResource(number) : drawn;
 }
 
 } // namespace tanvel
