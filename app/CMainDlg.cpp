@@ -117,6 +117,9 @@ void CMainDlg::SkinControls()
         buttons[i]->setCursor(Qt::PointingHandCursor);
     }
     m_start->setDefault(true);
+    // Tab walks the column top to bottom: 结果统计 stands above 退出.
+    QWidget::setTabOrder(m_about, m_journal);
+    QWidget::setTabOrder(m_journal, m_exit);
 
     // A picture button without faces serves as the transparent text label of the date header.
     m_date_label->SetDrawBorder(false);

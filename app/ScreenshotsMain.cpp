@@ -17,6 +17,7 @@
 #include "CUseResultDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
+#include "DrawnArt.h"
 #include "JournalImport.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
@@ -27,6 +28,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -98,6 +100,7 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     InstallProgramFonts();
     InstallQtChinese();
+    installDrawnArt();
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(g_out);
 
@@ -114,6 +117,12 @@ int main(int argc, char **argv)
     CMainDlg dlg(app, pages);
     dlg.show();
     Save(dlg, "main");
+    // The keyboard's focus mark: Tab from 开始预测 to 以往预测.
+    dlg.findChild<QWidget *>("1000")->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    Save(dlg, "main-focus");
+    dlg.findChild<QWidget *>("1000")->setFocus(Qt::OtherFocusReason);
 
     // A few saved predictions, so the history page has rows to show.
     const struct {

@@ -1,15 +1,19 @@
 // tanvel: start-up. Shows the main window modally and, once it is on the screen, restores (where
 // the backup is the newer) and opens the history database; leaves through the main window's exit
-// steps (which close the database and write the backup).
+// steps (which close the database and write the backup). A window too large for the screen at its
+// scale starts the program again at a smaller one first (WindowFit.h).
 
 #include "CInstanceLock.h"
 #include "CMainDlg.h"
 #include "CPages.h"
 #include "CPredictApp.h"
+#include "CZoomedView.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
+#include "DrawnArt.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
+#include "WindowFit.h"
 
 #include "CHelpWindow.h"
 
@@ -17,6 +21,7 @@
 #include <QDir>
 
 #include <filesystem>
+#include <vector>
 
 using namespace tanvel;
 
@@ -27,11 +32,15 @@ int main(int argc, char **argv)
     const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
     const DataLocations data = ChooseDataLocations(folder);
 
+    // Qt takes its own options out of argv; a start at another scale gets them all again.
+    std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
+    const double zoom = FitWindowToScreen(QSize(1000, 700), arguments.data());
 
     InstallProgramFonts();
     InstallQtChinese();
+    installDrawnArt();
 
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));
@@ -50,7 +59,15 @@ int main(int argc, char **argv)
     CPages pages(app);
     CMainDlg dlg(app, pages);
     OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
-    dlg.exec();
+    if (zoom < 1) {
+        CZoomedView view(dlg, zoom);
+        PlaceOnScreen(view);
+        view.show();
+        dlg.exec();
+    } else {
+        PlaceOnScreen(dlg);
+        dlg.exec();
+    }
 
     // Help windows still open close with the program.
     QApplication::closeAllWindows();

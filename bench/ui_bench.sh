@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up, CPU and peak memory of the real tanvel, each beside a floor measured in the same run:
-#   start-up   tanvel's main window mapped   vs  floor_dialog (an empty 1000 x 700 QDialog)
-#   CPU        10 s on the method choice page vs floor_picture (a 204 x 204 picture at 10 Hz)
-#   memory     VmHWM at the end of that run  vs  floor_picture
+# Start-up, CPU and peak memory of the real tanvel, each beside floors measured in the same run:
+#   start-up   the main window mapped           vs floor_dialog (an empty 1000 x 700 QDialog)
+#                                               and floor_work (the work tanvel cannot leave out)
+#   CPU        10 s on the method choice page   vs floor_picture (a 204 x 204 picture at 10 Hz)
+#   memory     VmHWM at the end of that run     and floor_work
+# At the scale in QT_SCALE_FACTOR (all programs alike); see bench/README.md.
 # Usage: bench/ui_bench.sh <build folder> [start-up repeats]   (needs an X display: see scripts/bench.sh)
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -10,6 +12,7 @@ export LC_ALL=C.UTF-8
 build=$(realpath "$1")
 repeats=${2:-7}
 seconds=10
+scale=${QT_SCALE_FACTOR:-1}
 title='周易Quillon V1.8'
 faketime=(faketime -f '@2011-10-04 10:00:00')
 
@@ -29,25 +32,27 @@ mkdir -p "$XDG_DATA_HOME"
 tanvel=$work/bin/tanvel
 floor_dialog=$build/bench/floor_dialog
 floor_picture=$build/bench/floor_picture
+floor_work=($build/bench/floor_work "$work/bin" "$work/bin/tanvel.mdb")
+map_watch=$build/bench/map_watch
 
 usec() { local t=$EPOCHREALTIME; echo "${t/./}"; }
+# Logical pixels of the program's windows in screen pixels.
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 
-# Polls until a visible window whose name matches $1 exists; prints its id. xdotool's own --sync
-# waits half a second between looks, too coarse for a start-up. With a process id as $2, gives up
-# as soon as that process has ended.
+# Polls until a visible window whose name is $1 exists; prints its id. With a process id as $2,
+# gives up as soon as that process has ended. Used to drive the programs, not to time them.
 wait_window() {
   local deadline=$(( $(usec) + 30000000 )) id
-  until id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ]; do
+  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ]; do
     [ "$(usec)" -lt "$deadline" ] || { echo "no window named $1" >&2; return 1; }
     if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then return 1; fi
-    # A short pause between looks keeps the poller off the core the program needs (2-core machines).
-    sleep 0.005
+    sleep 0.02
   done
   echo "$id"
 }
 
 wait_gone() {
-  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do sleep 0.02; done
+  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do sleep 0.02; done
 }
 
 stop() {
@@ -55,28 +60,37 @@ stop() {
   wait "$1" 2>/dev/null || true
 }
 
-# Microseconds from fork to the window being mapped.
+# Microseconds from fork to the X server's map of the window named $1: map_watch hears of the map
+# from the server itself, so nothing polls and nothing the program does after the map counts.
 startup_once() {
-  local name=$1 t0 t1 pid
+  local name=$1 t0 line pid watch fd
   shift
+  rm -f "$work/map"
+  mkfifo "$work/map"
+  "$map_watch" "$name" >"$work/map" &
+  watch=$!
+  exec {fd}<"$work/map"
+  if ! read -r -t 10 line <&"$fd" || [ "$line" != ready ]; then
+    echo "  map_watch did not start" >&2
+    exec {fd}<&-; stop "$watch"; return 0
+  fi
   t0=$(usec)
   "$@" >/dev/null 2>"$work/stderr" &
   pid=$!
   pids+=("$pid")
-  if ! wait_window "$name" "$pid" >/dev/null; then
-    # Not counted; say what the program shows instead, or how it ended (an X server resetting
-    # after its last client left refuses connections: "could not connect to display").
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      echo "  it shows: $(xdotool getwindowname "$w")" >&2
-    done
+  if ! read -r -t 30 line <&"$fd"; then
+    # Not counted; say how the program ended (an X server resetting after its last client left
+    # refuses connections: "could not connect to display").
     kill -0 "$pid" 2>/dev/null || echo "  $1 ended without a window: $(head -n1 "$work/stderr")" >&2
-    stop "$pid"
+    exec {fd}<&-; stop "$watch"; stop "$pid"
     return 0
   fi
-  t1=$(usec)
+  exec {fd}<&-
+  wait "$watch" 2>/dev/null || true
+  wait_window "$name" "$pid" >/dev/null || true
   stop "$pid"
   wait_gone "$name"
-  echo $(( t1 - t0 ))
+  echo $(( line - t0 ))
 }
 
 # Starts "$@" in the background until its window named $1 shows, at most three times; sets
@@ -112,7 +126,8 @@ measure() {
 # Visible top-level windows of a process other than $2.
 other_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" || true; }
 
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1; }
+# A click at logical pixels of a window.
+click() { xdotool mousemove --window "$1" "$(px "$2")" "$(px "$3")" sleep 0.1 click 1; }
 
 # Drives tanvel to the method choice page: start button, then OK in the setup dialog.
 tanvel_to_method_page() {
@@ -138,43 +153,56 @@ tanvel_to_method_page() {
   fi
 }
 
-# One start of each, not counted, so that both read their files from the page cache. tanvel's makes
+# One start of each, not counted, so that all read their files from the page cache. tanvel's makes
 # its database once its window shows, and a backup of it: the later starts are usual ones, with a
-# database and a backup in step to check.
-startup_once '^tanvel floor dialog$' "$floor_dialog" >/dev/null
+# database and a backup in step to check; floor_work opens that database.
+startup_once 'tanvel floor dialog' "$floor_dialog" >/dev/null
 "$tanvel" >/dev/null 2>"$work/stderr" &
 pids+=("$!")
-wait_window "^${title}\$" "$!" >/dev/null
+main=$(wait_window "$title" "$!")
 backups="$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak"
 for _ in $(seq 600); do
   compgen -G "$backups" >/dev/null && break
   sleep 0.05
 done
 compgen -G "$backups" >/dev/null || { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" = "$(px 1000)" ] ||
+  echo "warning: tanvel's window is ${WIDTH}x$HEIGHT, not 1000 x 700 at $scale: the screen is too small for it" >&2
 stop "${pids[-1]}"
-wait_gone "^${title}\$"
+wait_gone "$title"
+startup_once 'tanvel floor work' "${floor_work[@]}" >/dev/null
 
-echo "start-up to the window shown, median of $repeats (ms):"
-floor_times=() tanvel_times=()
-# Alternate the two so that any drift of the machine falls on both.
+echo "start-up to the window mapped, median of $repeats, at scale $scale (ms):"
+dialog_times=() work_times=() tanvel_times=()
+# Alternate the three so that any drift of the machine falls on all.
 for _ in $(seq "$repeats"); do
-  floor_times+=("$(startup_once '^tanvel floor dialog$' "$floor_dialog")")
-  tanvel_times+=("$(startup_once "^${title}\$" "$tanvel")")
+  dialog_times+=("$(startup_once 'tanvel floor dialog' "$floor_dialog")")
+  work_times+=("$(startup_once 'tanvel floor work' "${floor_work[@]}")")
+  tanvel_times+=("$(startup_once "$title" "$tanvel")")
 done
-floor_start=$(printf '%s\n' "${floor_times[@]}" | median)
+dialog_start=$(printf '%s\n' "${dialog_times[@]}" | median)
+work_start=$(printf '%s\n' "${work_times[@]}" | median)
 tanvel_start=$(printf '%s\n' "${tanvel_times[@]}" | median)
 
 echo "CPU and peak memory over ${seconds} s:"
-start_shown '^tanvel floor picture$' "${faketime[@]}" "$floor_picture" "$work/bin"
-floor_win=$window
-floor_pid=$(xdotool getwindowpid "$floor_win")
-programs+=("$floor_pid")
-sleep 1
-read -r floor_ticks floor_hwm < <(measure "$floor_pid")
-kill "$floor_pid"
-stop "${pids[-1]}"
+# Prints "ticks hwm_kb" of a floor shown under the name $1.
+floor_run() {
+  local name=$1 pid
+  shift
+  start_shown "$name" "${faketime[@]}" "$@"
+  pid=$(xdotool getwindowpid "$window")
+  programs+=("$pid")
+  sleep 1
+  measure "$pid"
+  kill "$pid"
+  stop "${pids[-1]}"
+  wait_gone "$name"
+}
+read -r picture_ticks picture_hwm < <(floor_run 'tanvel floor picture' "$floor_picture" "$work/bin")
+read -r work_ticks work_hwm < <(floor_run 'tanvel floor work' "${floor_work[@]}")
 
-start_shown "^${title}\$" "${faketime[@]}" "$tanvel"
+start_shown "$title" "${faketime[@]}" "$tanvel"
 main=$window
 tanvel_pid=$(xdotool getwindowpid "$main")
 programs+=("$tanvel_pid")
@@ -184,15 +212,19 @@ kill "$tanvel_pid"
 stop "${pids[-1]}"
 
 hz=$(getconf CLK_TCK)
-awk -v fs="$floor_start" -v ts="$tanvel_start" -v fc="$floor_ticks" -v tc="$tanvel_ticks" \
-    -v fm="$floor_hwm" -v tm="$tanvel_hwm" -v hz="$hz" -v s="$seconds" \
-    -v fall="${floor_times[*]}" -v tall="${tanvel_times[*]}" '
+awk -v ds="$dialog_start" -v ws="$work_start" -v ts="$tanvel_start" \
+    -v pc="$picture_ticks" -v wc="$work_ticks" -v tc="$tanvel_ticks" \
+    -v pm="$picture_hwm" -v wm="$work_hwm" -v tm="$tanvel_hwm" -v hz="$hz" -v s="$seconds" \
+    -v dall="${dialog_times[*]}" -v wall="${work_times[*]}" -v tall="${tanvel_times[*]}" '
 function pct(t) { return 100 * t / hz / s }
 function ratio(a, b) { return b > 0 ? sprintf("%.2fx", a / b) : "n/a" }
 BEGIN {
-  printf "  runs floor_dialog (us): %s\n  runs tanvel (us):       %s\n", fall, tall
-  printf "%-28s %12s %12s %8s %s\n", "measure", "floor", "tanvel", "ratio", "goal"
-  printf "%-28s %12.1f %12.1f %8s %s\n", "start-up (ms)", fs / 1000, ts / 1000, ratio(ts, fs), "<= 1.5x"
-  printf "%-28s %11.2f%% %11.2f%% %8s %s\n", "CPU, % of one core", pct(fc), pct(tc), ratio(tc, fc), "<= 2x and < 3%"
-  printf "%-28s %12d %12d %8s %s\n", "peak memory VmHWM (kB)", fm, tm, ratio(tm, fm), "<= 1.5x"
+  printf "  runs floor_dialog (us): %s\n  runs floor_work (us):   %s\n  runs tanvel (us):       %s\n", dall, wall, tall
+  printf "%-24s %13s %11s %11s %12s %10s  %s\n", "measure", "first floor", "floor_work", "tanvel", "vs first", "vs work", "goal (vs first)"
+  printf "%-24s %13.1f %11.1f %11.1f %12s %10s  %s\n", "start-up (ms)", ds / 1000, ws / 1000, ts / 1000,
+         ratio(ts, ds), ratio(ts, ws), "<= 1.3x"
+  printf "%-24s %12.2f%% %10.2f%% %10.2f%% %12s %10s  %s\n", "CPU, % of one core", pct(pc), pct(wc), pct(tc),
+         ratio(tc, pc), ratio(tc, wc), "<= 2x and < 3%"
+  printf "%-24s %13d %11d %11d %12s %10s  %s\n", "peak memory VmHWM (kB)", pm, wm, tm, ratio(tm, pm), ratio(tm, wm), "<= 1.5x"
+  printf "first floor: floor_dialog for start-up, floor_picture for CPU and memory\n"
 }'

@@ -3,6 +3,7 @@
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
+#include "DrawnPictures.h"
 #include "BitmapResource.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
@@ -246,7 +247,7 @@ void CUsePlayerDlg::paintEvent(QPaintEvent *event)
     DrawBitmapFile(p, QStringLiteral("use_player.bmp"), QRect(0, 0, 810, 590), event->rect());
 
     // Dots first, then the lines over them; nothing where a value is unknown.
-    const QImage dot = LoadBitmapResource(210);
+    const QImage dot = LoadBitmapResource(210, PaintRatio(p));
     const ProfileFile &f = m_profile;
     for (std::size_t k = 0; k < m_points.size(); ++k)
         if (f.m_has_value[k] && !dot.isNull())

@@ -3,18 +3,21 @@
 # Usage: scripts/deps.sh [build|test|bench|package]
 set -euo pipefail
 
-# Build: compiler, Qt 6 with its Chinese translations, SQLCipher and OpenSSL, the CHM compiler and
-# reader, the Chinese fonts (宋体 and 黑体 stand-ins, and Noto CJK for text read at length), libnova for
-# the calendar generator, libzip, expat and libfreexl for price files saved as Excel workbooks.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev fp-utils
-  libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev libfreexl-dev)
+# Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
+# the CHM compiler and reader, the Chinese fonts (宋体 and 黑体 stand-ins, and Noto CJK for text read
+# at length), libnova for the calendar generator, libzip, expat and libfreexl for price files saved as
+# Excel workbooks.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev
+  fp-utils libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev
+  libfreexl-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).
 case "${1:-build}" in
   test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev
     faketime) ;;
-  bench) packages+=(libbenchmark-dev xdotool faketime) ;;
+  # The start-up benchmark watches the X server for the window's map (libxcb1-dev).
+  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev) ;;
   package) packages+=(dpkg-dev file) ;;
 esac
 

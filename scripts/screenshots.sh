@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds tanvel and renders every window and page to PNG files in
-# build/screenshots (or the folder given).
+# build/screenshots (or the folder given), and again as on a screen at twice the scale in its
+# subfolder 2x (QT_SCALE_FACTOR=2: the main window is 2000 x 1400 pixels, whatever the screen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build
@@ -8,3 +9,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=O
 cmake --build build
 out="${1:-build/screenshots}"
 QT_QPA_PLATFORM=offscreen build/bin/tanvel-screenshots "$out"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/bin/tanvel-screenshots "$out/2x"

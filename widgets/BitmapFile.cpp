@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include "DrawnPictures.h"
+
 #include <QPainter>
 #include <QtEndian>
 
@@ -115,31 +117,52 @@ void BitmapFile::draw(QPainter &painter, const QRect &target, const QRect &dirty
     const QRect part = QRect(QPoint(0, 0), target.size()) & rect() & dirty.translated(-target.topLeft());
     if (part.isEmpty())
         return;
+    if (const qreal ratio = PaintRatio(painter); !IsOneToOne(ratio)) {
+        const QImage drawn = DrawnPicture(m_file.fileName(), ratio);
+        if (!drawn.isNull()) {
+            painter.save();
+            painter.setClipRect(part.translated(target.topLeft()), Qt::IntersectClip);
+            painter.drawImage(target.topLeft(), drawn);
+            painter.restore();
+            return;
+        }
+    }
     if (!m_decoded.isNull()) {
         painter.drawImage(target.topLeft() + part.topLeft(), m_decoded, part);
         return;
     }
     const int rowsPerStrip = static_cast<int>(std::max<qint64>(1, kStripBytes / m_stride));
-    std::vector<uchar> bytes;
-    QImage strip;
     for (int top = part.top(); top <= part.bottom(); top += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, part.bottom() + 1 - top);
-        // Rows top..top+rows-1 lie together in the file, last row first unless the file is top-down.
-        const int firstInFile = m_topDown ? top : m_size.height() - (top + rows);
-        bytes.resize(static_cast<std::size_t>(m_stride * rows));
-        if (!m_file.seek(m_pixels + m_stride * firstInFile) ||
-            m_file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        const QImage strip = ReadRows(top, std::min(rowsPerStrip, part.bottom() + 1 - top), part.left(), part.width());
+        if (strip.isNull())
             return; // changed under us: what was drawn stays, the next paint reads it again
-        if (strip.height() != rows)
-            strip = QImage(part.width(), rows, QImage::Format_RGB32);
-        for (int i = 0; i < rows; ++i) {
-            const uchar *in = bytes.data() + m_stride * (m_topDown ? i : rows - 1 - i) + qint64(part.left()) * 3;
-            auto *out = reinterpret_cast<QRgb *>(strip.scanLine(i));
-            for (int x = 0; x < part.width(); ++x, in += 3)
-                out[x] = qRgb(in[2], in[1], in[0]);
-        }
         painter.drawImage(target.topLeft() + QPoint(part.left(), top), strip);
     }
+}
+
+QImage BitmapFile::ReadRows(int top, int rows, int left, int width)
+{
+    // Rows top..top+rows-1 lie together in the file, last row first unless the file is top-down.
+    const int firstInFile = m_topDown ? top : m_size.height() - (top + rows);
+    std::vector<uchar> bytes(static_cast<std::size_t>(m_stride * rows));
+    if (!m_file.seek(m_pixels + m_stride * firstInFile) ||
+        m_file.read(reinterpret_cast<char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return {};
+    QImage strip(width, rows, QImage::Format_RGB32);
+    for (int i = 0; i < rows; ++i) {
+        const uchar *in = bytes.data() + m_stride * (m_topDown ? i : rows - 1 - i) + qint64(left) * 3;
+        auto *out = reinterpret_cast<QRgb *>(strip.scanLine(i));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return strip;
+}
+
+QImage BitmapFile::image()
+{
+    if (!m_decoded.isNull() || isNull())
+        return m_decoded;
+    return ReadRows(0, m_size.height(), 0, m_size.width());
 }
 
 void DrawBitmapFile(QPainter &painter, const QString &fileName, const QRect &target, const QRect &dirty)

@@ -6,7 +6,8 @@
 // uncompressed 24-bit file (what the art tool writes) is read straight from the file, only the
 // rows and columns inside the area being painted, a strip of rows at a time. Any other file is
 // decoded whole by Qt, as before. Nothing is kept between paints, so a file changed on disk
-// shows at the next one.
+// shows at the next one. On a screen whose pixel ratio is not 1, the program's own pictures are
+// drawn at that ratio instead (DrawnPictures.h), where the 1x file is there.
 
 #include <QFile>
 #include <QImage>
@@ -29,11 +30,17 @@ public:
     bool hasAlphaChannel() const { return m_decoded.hasAlphaChannel(); }
 
     // Copies the picture's top-left target.size() pixels, unscaled and cut off at its edges, to
-    // target's corner: only the part inside dirty (in the painter's coordinates).
+    // target's corner: only the part inside dirty (in the painter's logical coordinates).
     void draw(QPainter &painter, const QRect &target, const QRect &dirty);
+
+    // The whole picture. A plain 24-bit file is read here, without Qt's image readers, whose
+    // plugins would otherwise be looked for before the first window shows.
+    QImage image();
 
 private:
     bool ReadHeader();
+    // Rows [top, top + rows) of the file's part `columns`, as RGB32; null when the file changed.
+    QImage ReadRows(int top, int rows, int left, int width);
 
     QFile m_file;
     QSize m_size;

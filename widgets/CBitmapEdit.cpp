@@ -1,6 +1,7 @@
 #include "CBitmapEdit.h"
 
 #include "BitmapResource.h"
+#include "DrawnPictures.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -33,13 +34,19 @@ void CBitmapEdit::SetBackground(int number)
     viewport()->update();
 }
 
+void CBitmapEdit::DrawBitmap(QPainter &painter) const
+{
+    // At the box's own corner, so a frame (if any) covers the bitmap's edge as it does the text.
+    const qreal ratio = PaintRatio(painter);
+    painter.drawImage(-viewport()->pos(), IsOneToOne(ratio) ? m_bitmap : LoadBitmapResource(m_resource, ratio));
+}
+
 void CBitmapEdit::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(viewport());
         painter.setClipRegion(event->region());
-        // At the box's own corner, so a frame (if any) covers the bitmap's edge as it does the text.
-        painter.drawImage(-viewport()->pos(), m_bitmap);
+        DrawBitmap(painter);
     }
     QPlainTextEdit::paintEvent(event);
     // A line cut in half at the bottom is covered by the background: the box shows whole lines.
@@ -47,7 +54,7 @@ void CBitmapEdit::paintEvent(QPaintEvent *event)
     if (bottom < viewport()->height()) {
         QPainter painter(viewport());
         painter.setClipRegion(event->region() & QRect(0, bottom, viewport()->width(), viewport()->height() - bottom));
-        painter.drawImage(-viewport()->pos(), m_bitmap);
+        DrawBitmap(painter);
     }
 }
 

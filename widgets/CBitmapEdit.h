@@ -27,6 +27,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void DrawBitmap(QPainter &painter) const;
+
     int m_resource = 0;
     QImage m_bitmap{};
 };

@@ -1,10 +1,13 @@
 #include "CPictureButton.h"
 
 #include "BitmapResource.h"
+#include "DrawnPictures.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace tanvel {
 
@@ -71,18 +74,34 @@ int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face)
     const QImage source = LoadBitmapResource(number);
     if (source.isNull())
         return NoBitmap;
+    face.number = number;
+    face.transparent = transparent;
     face.image = MaskOut(source, transparent);
     if (face.image.isNull())
         return NoMask;
     return Ok;
 }
 
-const QImage &CPictureButton::Face::Grey() const
+const QImage &CPictureButton::Face::At(qreal ratio, bool greyed) const
 {
+    if (!IsOneToOne(ratio)) {
+        if (!SameRatio(drawn_ratio, ratio)) {
+            // Keyed as the 1x face is; the drawing keeps the transparent colour exact.
+            const QImage source = LoadBitmapResource(number, ratio);
+            drawn = IsOneToOne(source.devicePixelRatio()) ? QImage() : MaskOut(source, transparent);
+            drawn_grey = {};
+            drawn_ratio = ratio;
+        }
+        if (!drawn.isNull()) {
+            if (greyed && drawn_grey.isNull())
+                drawn_grey = Greyed(drawn);
+            return greyed ? drawn_grey : drawn;
+        }
+    }
     // Most buttons are never disabled; their grey faces would only take memory.
-    if (grey.isNull())
+    if (greyed && grey.isNull())
         grey = Greyed(image);
-    return grey;
+    return greyed ? grey : image;
 }
 
 int CPictureButton::SetBitmaps(int first, const QColor &firstTransparent, int second,
@@ -229,16 +248,19 @@ void CPictureButton::paintEvent(QPaintEvent *)
     // A pushed (not checked) button moves its contents one pixel right and down.
     const QPoint shift = pressed && !checkBox ? QPoint(1, 1) : QPoint(0, 0);
     QRect captionRect = r;
+    QRect faceRect;
     if (const Face *face = ChooseFace(checkBox ? isChecked() : lit)) {
-        const QImage &image = isEnabled() ? face->image : face->Grey();
+        // Placed by the 1x face's size, which is the face's size in logical pixels at any ratio.
+        const QSize size = face->image.size();
         QPoint at;
         if (text().isEmpty()) {
-            at = QPoint(r.x() + (r.width() - image.width()) / 2, r.y() + (r.height() - image.height()) / 2);
+            at = QPoint(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
         } else {
-            at = QPoint(r.x() + 3, r.y() + (r.height() - image.height()) / 2);
-            captionRect.setLeft(at.x() + image.width());
+            at = QPoint(r.x() + 3, r.y() + (r.height() - size.height()) / 2);
+            captionRect.setLeft(at.x() + size.width());
         }
-        painter.drawImage(at + shift, image);
+        painter.drawImage(at + shift, face->At(PaintRatio(painter), !isEnabled()));
+        faceRect = QRect(at + shift, size);
     }
 
     if (!text().isEmpty()) {
@@ -255,13 +277,32 @@ void CPictureButton::paintEvent(QPaintEvent *)
         painter.drawText(captionRect, flags, text());
     }
 
-    if (!flat && hasFocus()) {
+    if (flat && hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (!faceRect.isEmpty())
+            DrawFocusMark(painter, faceRect);
+    } else if (!flat && hasFocus()) {
         QPen dotted(pal.color(QPalette::ButtonText));
         dotted.setStyle(Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(3, 3, -4, -4));
     }
+}
+
+void CPictureButton::DrawFocusMark(QPainter &painter, const QRect &face)
+{
+    // A bright gold ring just inside the face's rim, in the program's colours; round faces get a
+    // round one.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(FocusColor(), 2));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF ring = QRectF(face).adjusted(3, 3, -3, -3);
+    if (std::abs(face.width() - face.height()) <= 2)
+        painter.drawEllipse(ring);
+    else
+        painter.drawRoundedRect(ring, 6, 6);
+    painter.restore();
 }
 
 void CPictureButton::enterEvent(QEnterEvent *event)
@@ -283,6 +324,16 @@ void CPictureButton::mouseMoveEvent(QMouseEvent *event)
     if (over != m_hovered && (!over || isActiveWindow()))
         SetHovered(over);
     QPushButton::mouseMoveEvent(event);
+}
+
+void CPictureButton::mousePressEvent(QMouseEvent *event)
+{
+    // Working with the mouse again: focus marks wait for the next Tab.
+    if (window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        window()->update();
+    }
+    QPushButton::mousePressEvent(event);
 }
 
 void CPictureButton::focusOutEvent(QFocusEvent *event)

@@ -3,7 +3,8 @@
 // The program's skinned push button: two faces from embedded bitmaps (the first while the pointer is
 // over the button or it is pressed, the second otherwise), each with a colour that is not drawn, a
 // caption beside or over the face, background and caption colours by state, and an optional
-// transparent mode in which the parent window's background shows under it. Without faces, with
+// transparent mode in which the parent window's background shows under it. A flat button with faces
+// that the keyboard has moved the focus to wears a gold ring inside its face. Without faces, with
 // transparent drawing and caption colours, it serves the pages as a text label.
 
 #include <QColor>
@@ -64,27 +65,40 @@ public:
 
     QSize sizeHint() const override;
 
+    // The mark of a flat button with faces that has the keyboard focus (reached with Tab).
+    static QColor FocusColor() { return QColor(255, 226, 140); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Face {
+        int number = 0;
+        QColor transparent{};
         QImage image;        // ARGB, the transparent colour cleared to alpha 0
         mutable QImage grey; // the same, greyed, made when a disabled button first paints it
+        // The face drawn at the ratio of the last paint that was not 1x (null when none could be
+        // drawn), and its grey.
+        mutable qreal drawn_ratio = 1;
+        mutable QImage drawn;
+        mutable QImage drawn_grey;
         bool IsNull() const { return image.isNull(); }
-        const QImage &Grey() const;
+        // The face (greyed or not) to paint at `ratio`.
+        const QImage &At(qreal ratio, bool greyed) const;
     };
 
     static int MakeFace(int number, const QColor &transparent, Face &face);
     const Face *ChooseFace(bool first) const;
     void SetHovered(bool on);
     void CaptureBackground();
+    static void DrawFocusMark(QPainter &painter, const QRect &face);
 
     std::array<QColor, kColorCount> m_colors{};
     Face m_first{};

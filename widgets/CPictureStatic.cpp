@@ -2,6 +2,7 @@
 
 #include "BitmapFile.h"
 #include "BitmapResource.h"
+#include "DrawnPictures.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,10 +60,17 @@ void CPictureStatic::paintEvent(QPaintEvent *event)
     if (picture.isEmpty() || area.isEmpty())
         return;
     QPainter painter(this);
-    if (file)
+    if (file) {
         file->draw(painter, area, event->rect());
-    else
+    } else if (const qreal ratio = PaintRatio(painter); !IsOneToOne(ratio)) {
+        // Drawn at the screen's ratio; the area cuts it off as it does the 1x bitmap.
+        painter.save();
+        painter.setClipRect(area & picture, Qt::IntersectClip);
+        painter.drawImage(area.topLeft(), LoadBitmapResource(m_resource, ratio));
+        painter.restore();
+    } else {
         painter.drawImage(area.topLeft(), m_resource_image, area & picture);
+    }
     if (m_frame) {
         // Two pixels wide, starting one pixel inside the area.
         QPen pen(FrameColor());

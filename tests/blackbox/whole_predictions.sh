@@ -366,6 +366,11 @@ drive() {
 exit_through_button() {
     main_click $((3 + 79)) $((646 + 25))
     answer_question_ok "the exit question" ends
+    wait_exit
+}
+
+# Fails unless the program, told to end, ends normally within a minute.
+wait_exit() {
     local end=$((SECONDS + 60))
     while kill -0 "$PID" 2>/dev/null; do
         ((SECONDS < end)) || fail "the program did not end after the exit question"

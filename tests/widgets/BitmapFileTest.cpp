@@ -76,6 +76,9 @@ TEST_F(BitmapFileTest, DrawsWhatQtsDecodingDraws)
         const QImage reference(QString::fromLatin1(name));
         BitmapFile file{QString::fromLatin1(name)};
         EXPECT_EQ(file.size(), reference.size()) << name;
+        // The whole picture at once, as the embedded bitmaps are read.
+        EXPECT_EQ(file.image().convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32))
+            << name;
         for (const QRect &target : targets)
             for (const QRect &dirty : dirties) {
                 QImage expected = Canvas();

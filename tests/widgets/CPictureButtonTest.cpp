@@ -345,6 +345,47 @@ TEST_F(PictureButton, HoverFollowsPointerAndFocus)
     }
 }
 
+// Reached with Tab, a flat button with faces wears a gold ring inside its face; focus given by the
+// mouse, or no focus, shows none. The face (20 x 10) stands at (10, 5) in the button, the ring's top
+// edge two pixels wide on its rows 7 and 8.
+TEST_F(PictureButton, KeyboardFocusShowsAGoldRing)
+{
+    const std::string ring = Rgb(CPictureButton::FocusColor().rgb());
+    const QPoint onRing(20, 8);
+    enum How { Tab, Backtab, Click, TabAway };
+    struct Case {
+        const char *name;
+        How how;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Tab to it", Tab, true},
+        {"Shift+Tab to it", Backtab, true},
+        {"clicked", Click, false},
+        {"Tab away from it", TabAway, false},
+    };
+    for (const Case &c : cases) {
+        CPictureButton *button = Make();
+        CPictureButton *other = Make();
+        other->move(100, 30);
+        // The two buttons are the window's whole focus chain: Tab from one reaches the other.
+        switch (c.how) {
+        case Tab: other->setFocus(); QTest::keyClick(other, Qt::Key_Tab); break;
+        case Backtab: other->setFocus(); QTest::keyClick(other, Qt::Key_Backtab); break;
+        case Click: QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(2, 2)); break;
+        case TabAway: button->setFocus(); QTest::keyClick(button, Qt::Key_Tab); break;
+        }
+        ASSERT_EQ(button->hasFocus(), c.how != TabAway) << c.name;
+        QTest::mouseMove(&m_window, QPoint(190, 110)); // off the button: its second face
+        const QImage shot = Shot(button);
+        EXPECT_EQ(At(shot, onRing) == ring, c.shown) << c.name << ": " << At(shot, onRing);
+        // The face's middle is left as it is.
+        EXPECT_EQ(At(shot, kFaceCentre), Rgb(art::kBlueColor)) << c.name;
+        delete button;
+        delete other;
+    }
+}
+
 TEST_F(PictureButton, NoHoverWhileItsWindowIsInactive)
 {
     CPictureButton *button = Make();

@@ -72,9 +72,9 @@ void characterParts(QPainter &p)
 
 } // namespace
 
-QImage castingBase(QSize size)
+QImage castingBase(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::window(p, QRect(102, 42, 204, 204), kWindow);
 
@@ -96,9 +96,9 @@ QImage castingBase(QSize size)
     return img;
 }
 
-QImage castingPage(QSize size, CastMethod method)
+QImage castingPage(QSize size, qreal scale, CastMethod method)
 {
-    QImage img = castingBase(size);
+    QImage img = castingBase(size, scale);
     QPainter p(&img);
     switch (method) {
     case CastMethod::Time: timeParts(p); break;
@@ -108,9 +108,11 @@ QImage castingPage(QSize size, CastMethod method)
     return img;
 }
 
-QImage stockCodeLabel(QSize size, bool on)
+QImage stockCodeLabel(QSize size, qreal scale, bool on)
 {
-    QImage img = castingBase(QSize(810, 590)).copy(QRect(QPoint(kStockLabelX, kStockLabelY), size));
+    QImage img = castingBase(QSize(810, 590), scale)
+                     .copy(QRectF(QPointF(kStockLabelX, kStockLabelY) * scale, QSizeF(size) * scale).toRect());
+    img.setDevicePixelRatio(scale);
     if (!on)
         return img;
     QPainter p(&img);

@@ -67,10 +67,10 @@ constexpr FaceRow kFaces[] = {
     {233, 234, "复制图片", FaceKind::Small, kWhite, 0},
 };
 
-std::function<QImage(QSize)> faceMaker(const FaceRow &row, bool first)
+std::function<QImage(QSize, qreal)> faceMaker(const FaceRow &row, bool first)
 {
-    return [row, first](QSize) {
-        return face(row.kind, QString::fromUtf8(row.caption), row.key, first, row.glyph);
+    return [row, first](QSize, qreal scale) {
+        return face(row.kind, QString::fromUtf8(row.caption), row.key, first, row.glyph, scale);
     };
 }
 
@@ -81,9 +81,9 @@ std::vector<Picture> bitmapFiles()
     std::vector<Picture> files = {
         {"gr.bmp", {1000, 700}, mainWindow},
         {"start.bmp", kPage, methodChoicePage},
-        {"use_time.bmp", kPage, [](QSize s) { return castingPage(s, CastMethod::Time); }},
-        {"use_num.bmp", kPage, [](QSize s) { return castingPage(s, CastMethod::Number); }},
-        {"use_word.bmp", kPage, [](QSize s) { return castingPage(s, CastMethod::Character); }},
+        {"use_time.bmp", kPage, [](QSize s, qreal r) { return castingPage(s, r, CastMethod::Time); }},
+        {"use_num.bmp", kPage, [](QSize s, qreal r) { return castingPage(s, r, CastMethod::Number); }},
+        {"use_word.bmp", kPage, [](QSize s, qreal r) { return castingPage(s, r, CastMethod::Character); }},
         {"use_finish.bmp", kPage, confirmPage},
         {"use_result.bmp", kPage, resultPage},
         {"use_history.bmp", kPage, historyPage},
@@ -94,22 +94,22 @@ std::vector<Picture> bitmapFiles()
         {"use_advice.bmp", {502, 302}, adviceWindow},
         {"use_score.bmp", {502, 302}, scoreWindow},
         {"about.bmp", {350, 230}, aboutBox},
-        {"is_sel_daima.bmp", {133, 35}, [](QSize s) { return stockCodeLabel(s, true); }},
-        {"not_sel_daima.bmp", {133, 35}, [](QSize s) { return stockCodeLabel(s, false); }},
-        {"八卦空白.bmp", kTrigram, [](QSize s) { return trigramPicture(s, -1); }},
+        {"is_sel_daima.bmp", {133, 35}, [](QSize s, qreal r) { return stockCodeLabel(s, r, true); }},
+        {"not_sel_daima.bmp", {133, 35}, [](QSize s, qreal r) { return stockCodeLabel(s, r, false); }},
+        {"八卦空白.bmp", kTrigram, [](QSize s, qreal r) { return trigramPicture(s, r, -1); }},
     };
     for (const Trigram &t : kTrigrams) {
         const QString name = QString::fromUtf8(t.name) + QStringLiteral(".bmp");
         const int lines = t.lines;
-        files.push_back({name, kTrigram, [lines](QSize s) { return trigramPicture(s, lines); }});
+        files.push_back({name, kTrigram, [lines](QSize s, qreal r) { return trigramPicture(s, r, lines); }});
         files.push_back(
-            {QStringLiteral("L") + name, kSmallTrigram, [lines](QSize s) { return trigramPicture(s, lines); }});
+            {QStringLiteral("L") + name, kSmallTrigram, [lines](QSize s, qreal r) { return trigramPicture(s, r, lines); }});
     }
     for (int k = 1; k <= 24; ++k)
-        files.push_back({QStringLiteral("%1.bmp").arg(k), kAnimation, [k](QSize s) { return baguaFrame(s, k); }});
+        files.push_back({QStringLiteral("%1.bmp").arg(k), kAnimation, [k](QSize s, qreal r) { return baguaFrame(s, r, k); }});
     for (int k = 0; k < 6; ++k)
         files.push_back(
-            {QStringLiteral("taiji_bagua%1.bmp").arg(k), kAnimation, [k](QSize s) { return taijiFrame(s, k); }});
+            {QStringLiteral("taiji_bagua%1.bmp").arg(k), kAnimation, [k](QSize s, qreal r) { return taijiFrame(s, r, k); }});
     return files;
 }
 
@@ -121,7 +121,7 @@ std::vector<Picture> embeddedBitmaps()
         {"179", {660, 90}, parchment},  // analysis box of the result page
         {"211", {83, 22}, parchment},   // stock-code box
         {"210", {10, 10}, chartDot},
-        {"212", {212, 20}, [](QSize s) { return webAddress(s, QString::fromLatin1(kWebAddress)); }},
+        {"212", {212, 20}, [](QSize s, qreal r) { return webAddress(s, r, QString::fromLatin1(kWebAddress)); }},
     };
     for (const FaceRow &row : kFaces) {
         const QSize size = faceSize(row.kind);

@@ -10,7 +10,8 @@
 struct Picture {
     QString name; // a file name beside the program, or the number of an embedded bitmap
     QSize size;
-    std::function<QImage(QSize)> make;
+    // Draws the picture at `size` logical pixels, `scale` device pixels to each.
+    std::function<QImage(QSize, qreal)> make;
 };
 
 std::vector<Picture> bitmapFiles();

@@ -22,12 +22,24 @@ QColor faint(QRgb colour, int alpha)
     return c;
 }
 
-QImage canvas(QSize size)
+QImage image(QSize size, qreal scale, QImage::Format format)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img((QSizeF(size) * scale).toSize(), format);
+    img.setDevicePixelRatio(scale);
+    return img;
+}
+
+QRect bounds(const QImage &img)
+{
+    return QRect(QPoint(0, 0), (img.deviceIndependentSize()).toSize());
+}
+
+QImage canvas(QSize size, qreal scale)
+{
+    QImage img = image(size, scale);
     QPainter p(&img);
-    ground(p, img.rect());
-    frame(p, img.rect());
+    ground(p, bounds(img));
+    frame(p, bounds(img));
     return img;
 }
 
@@ -199,6 +211,25 @@ void baguaRing(QPainter &p, const QPointF &c, qreal radius, qreal turn, bool nam
         }
         p.restore();
     }
+}
+
+void fadedEmblem(QPainter &p, const QPointF &c, qreal radius, qreal taijiRadius, bool names, qreal opacity)
+{
+    // Room for the trigrams and their names outside the ring.
+    const qreal reach = radius * 1.25;
+    const QRect area = QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+    QImage layer = image(area.size(), p.device()->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        const QPointF inside = c - area.topLeft();
+        baguaRing(lp, inside, radius, 0, names);
+        taiji(lp, inside, taijiRadius, 0);
+    }
+    p.save();
+    p.setOpacity(opacity);
+    p.drawImage(area.topLeft(), layer);
+    p.restore();
 }
 
 void taiji(QPainter &p, const QPointF &c, qreal radius, qreal turn)

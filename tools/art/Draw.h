@@ -3,12 +3,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
-class QImage;
 class QPainter;
 
 namespace draw {
@@ -20,8 +20,14 @@ constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
 // The colour with the given alpha.
 QColor faint(QRgb colour, int alpha);
 
+// A picture of `size` logical pixels drawn at `scale` device pixels to the logical one. A painter on
+// it works in logical pixels, so one drawing makes the 1x, 2x and 3x pictures alike.
+QImage image(QSize size, qreal scale, QImage::Format format = QImage::Format_RGB32);
+// The picture's own rectangle in logical pixels.
+QRect bounds(const QImage &img);
+
 // A ground of the given size inside the traditional frame: where every page starts.
-QImage canvas(QSize size);
+QImage canvas(QSize size, qreal scale);
 
 // Deep blue-teal ground with darker edges.
 void ground(QPainter &p, const QRect &r);
@@ -56,5 +62,8 @@ void trigram(QPainter &p, const QRectF &r, int lines, QRgb ink);
 void baguaRing(QPainter &p, const QPointF &c, qreal radius, qreal turn, bool names);
 // The taiji of radius r at c, turned by `turn` degrees clockwise.
 void taiji(QPainter &p, const QPointF &c, qreal radius, qreal turn);
+// The bagua ring of `radius` with a taiji of `taijiRadius` at c, faded to `opacity`. Drawn whole
+// first and faded as one, so the taiji's overlapping parts show no seams through each other.
+void fadedEmblem(QPainter &p, const QPointF &c, qreal radius, qreal taijiRadius, bool names, qreal opacity);
 
 } // namespace draw

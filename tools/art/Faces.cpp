@@ -30,6 +30,7 @@ QImage keyed(const QImage &art, QRgb key)
 {
     const QColor g(kGround);
     QImage out(art.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(art.devicePixelRatio());
     for (int y = 0; y < art.height(); ++y) {
         const auto *src = reinterpret_cast<const QRgb *>(art.constScanLine(y));
         auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -173,9 +174,9 @@ QSize faceSize(FaceKind kind)
     return {};
 }
 
-QImage face(FaceKind kind, const QString &text, QRgb key, bool bright, int glyph)
+QImage face(FaceKind kind, const QString &text, QRgb key, bool bright, int glyph, qreal scale)
 {
-    QImage art(faceSize(kind), QImage::Format_ARGB32_Premultiplied);
+    QImage art = draw::image(faceSize(kind), scale, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {
         QPainter p(&art);

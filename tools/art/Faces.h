@@ -18,4 +18,5 @@ QSize faceSize(FaceKind kind);
 // One face; `bright` is the face shown while the pointer is over the button or it is pressed.
 // Everything outside the button's shape is `key`, the transparent colour; no pixel inside it is.
 // `glyph` (trigram lines) marks a left-column button.
-QImage face(FaceKind kind, const QString &caption, QRgb key, bool bright, int glyph = 0);
+// Drawn at `scale` device pixels to the logical one.
+QImage face(FaceKind kind, const QString &caption, QRgb key, bool bright, int glyph, qreal scale);

@@ -8,9 +8,9 @@
 using namespace palette;
 using draw::kLeft;
 
-QImage journalPage(QSize size)
+QImage journalPage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(0, 10, size.width(), 40), QStringLiteral("预测结果统计"), 28);
 

@@ -3,4 +3,4 @@
 
 #include <QImage>
 
-QImage journalPage(QSize size); // use_journal.bmp
+QImage journalPage(QSize size, qreal scale); // use_journal.bmp

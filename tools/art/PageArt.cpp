@@ -10,9 +10,9 @@ using draw::faint;
 using draw::kLeft;
 using draw::kRight;
 
-QImage methodChoicePage(QSize size)
+QImage methodChoicePage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(176, 24, 400, 44), QStringLiteral("选择起卦方法"));
     draw::window(p, QRect(274, 81, 204, 204), kWindow);
@@ -36,9 +36,9 @@ QImage methodChoicePage(QSize size)
     return img;
 }
 
-QImage confirmPage(QSize size)
+QImage confirmPage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(176, 48, 400, 44), QStringLiteral("确认卦象"));
 
@@ -53,11 +53,7 @@ QImage confirmPage(QSize size)
     }
     draw::note(p, QRect(96, 182, 56, 26), QStringLiteral("上卦"), kRight, 16);
     draw::note(p, QRect(96, 237, 56, 26), QStringLiteral("下卦"), kRight, 16);
-    p.save();
-    p.setOpacity(0.4);
-    draw::baguaRing(p, QPointF(700, 212), 62, 0, false);
-    draw::taiji(p, QPointF(700, 212), 34, 0);
-    p.restore();
+    draw::fadedEmblem(p, QPointF(700, 212), 62, 34, false, 0.4);
 
     const QString lines[] = {QStringLiteral("请确认您是在心念专一、精神集中的状态下起卦的。"),
                              QStringLiteral("如是，请点击【确认卦象】查看预测结果；"),
@@ -70,9 +66,9 @@ QImage confirmPage(QSize size)
     return img;
 }
 
-QImage resultPage(QSize size)
+QImage resultPage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
 
     draw::text(p, QRect(24, 30, 146, 40), QStringLiteral("预测结果"), song(28, true), kGold, Qt::AlignCenter);
@@ -104,9 +100,9 @@ QImage resultPage(QSize size)
     return img;
 }
 
-QImage historyPage(QSize size)
+QImage historyPage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     // The list (26, 53, 748 × 430) has no header of its own: the page carries it, column for column.
     struct Column {
@@ -134,9 +130,9 @@ QImage historyPage(QSize size)
     return img;
 }
 
-QImage profilePage(QSize size)
+QImage profilePage(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     const QFont side = song(20, true);
     draw::verticalText(p, QRect(20, 24, 66, 168), QStringLiteral("八字排盘"), side, kGold);

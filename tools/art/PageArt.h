@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-QImage methodChoicePage(QSize size); // start.bmp
-QImage confirmPage(QSize size);      // use_finish.bmp
-QImage resultPage(QSize size);       // use_result.bmp
-QImage historyPage(QSize size);      // use_history.bmp
-QImage profilePage(QSize size);      // use_player.bmp
+QImage methodChoicePage(QSize size, qreal scale); // start.bmp
+QImage confirmPage(QSize size, qreal scale);      // use_finish.bmp
+QImage resultPage(QSize size, qreal scale);       // use_result.bmp
+QImage historyPage(QSize size, qreal scale);      // use_history.bmp
+QImage profilePage(QSize size, qreal scale);      // use_player.bmp

@@ -8,22 +8,27 @@
 
 using namespace palette;
 
-QImage parchment(QSize size)
+QImage parchment(QSize size, qreal scale)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = draw::image(size, scale);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(kParchment));
     g.setColorAt(1, QColor(240, 230, 204));
-    p.fillRect(img.rect(), g);
-    p.setPen(QColor(kParchmentEdge));
-    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+    p.fillRect(draw::bounds(img), g);
+    // A border one logical pixel wide along the edge, at any scale.
+    const QRect r = draw::bounds(img);
+    const QColor edge(kParchmentEdge);
+    p.fillRect(QRect(0, 0, r.width(), 1), edge);
+    p.fillRect(QRect(0, r.height() - 1, r.width(), 1), edge);
+    p.fillRect(QRect(0, 0, 1, r.height()), edge);
+    p.fillRect(QRect(r.width() - 1, 0, 1, r.height()), edge);
     return img;
 }
 
-QImage chartDot(QSize size)
+QImage chartDot(QSize size, qreal scale)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = draw::image(size, scale);
     img.fill(QColor(kChart));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -33,9 +38,9 @@ QImage chartDot(QSize size)
     return img;
 }
 
-QImage webAddress(QSize size, const QString &address)
+QImage webAddress(QSize size, qreal scale, const QString &address)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = draw::image(size, scale);
     img.fill(QColor(kLinkBand));
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -43,6 +48,6 @@ QImage webAddress(QSize size, const QString &address)
     f.setUnderline(true);
     p.setFont(f);
     p.setPen(QColor(140, 200, 236));
-    p.drawText(img.rect(), Qt::AlignCenter, address);
+    p.drawText(draw::bounds(img), Qt::AlignCenter, address);
     return img;
 }

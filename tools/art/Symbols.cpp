@@ -10,9 +10,9 @@ using namespace palette;
 
 namespace {
 
-QImage blankWindow(QSize size)
+QImage blankWindow(QSize size, qreal scale)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = draw::image(size, scale);
     img.fill(QColor(kWindow));
     return img;
 }
@@ -26,25 +26,30 @@ void circle(QPainter &p, QPointF c, qreal r, QRgb colour, qreal width)
 
 } // namespace
 
-QImage trigramPicture(QSize size, int lines)
+QImage trigramPicture(QSize size, qreal scale, int lines)
 {
-    QImage img = blankWindow(size);
+    QImage img = blankWindow(size, scale);
     QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(kGoldDim), 1));
-    p.drawRect(QRect(2, 2, size.width() - 5, size.height() - 5));
+    p.drawRect(QRectF(2.5, 2.5, size.width() - 5, size.height() - 5));
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (lines < 0)
         return img;
-    // Whole pixels for crisp lines: the height holds three lines and two gaps of t pixels.
-    const int t = (size.height() * 57 / 100 + 2) / 5;
-    const int w = size.width() * 68 / 100;
-    const QRect area((size.width() - w) / 2, (size.height() - 5 * t) / 2, w, 5 * t);
+    // Whole device pixels for crisp lines: the height holds three lines and two gaps of t pixels.
+    const int height = img.height();
+    const int width = img.width();
+    const int t = (height * 57 / 100 + 2) / 5;
+    const int w = width * 68 / 100;
+    const QRectF area(QRectF((width - w) / 2, (height - 5 * t) / 2, w, 5 * t).topLeft() / scale,
+                      QSizeF(w, 5 * t) / scale);
     draw::trigram(p, area, lines, kGold);
     return img;
 }
 
-QImage baguaFrame(QSize size, int frame)
+QImage baguaFrame(QSize size, qreal scale, int frame)
 {
-    QImage img = blankWindow(size);
+    QImage img = blankWindow(size, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
@@ -66,9 +71,9 @@ QImage baguaFrame(QSize size, int frame)
     return img;
 }
 
-QImage taijiFrame(QSize size, int frame)
+QImage taijiFrame(QSize size, qreal scale, int frame)
 {
-    QImage img = blankWindow(size);
+    QImage img = blankWindow(size, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
@@ -76,22 +81,29 @@ QImage taijiFrame(QSize size, int frame)
     QRadialGradient glow(c, R);
     glow.setColorAt(0.45, QColor(244, 210, 126, 90));
     glow.setColorAt(1, QColor(244, 210, 126, 0));
-    p.fillRect(img.rect(), glow);
+    p.fillRect(draw::bounds(img), glow);
     circle(p, c, R, kGoldDim, 1);
     draw::baguaRing(p, c, R * 0.84, 0, false);
     draw::taiji(p, c, R * 0.6, frame * 30.0);
     return img;
 }
 
-QImage appIcon(QSize size)
+void paintAppIcon(QPainter &p, QSizeF size)
 {
-    QImage img = blankWindow(size);
-    QPainter p(&img);
+    p.fillRect(QRectF(QPointF(0, 0), size), QColor(kWindow));
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     const qreal R = size.width() / 2.0;
-    circle(p, c, R - 1.5, kGold, 2);
+    // The rim keeps its share of the icon at every size (1.5 pixels wide at 64).
+    circle(p, c, R - R * 1.5 / 32, kGold, R / 16);
     draw::baguaRing(p, c, R * 0.72, 0, false);
     draw::taiji(p, c, R * 0.42, 0);
+}
+
+QImage appIcon(QSize size, qreal scale)
+{
+    QImage img = draw::image(size, scale);
+    QPainter p(&img);
+    paintAppIcon(p, size);
     return img;
 }

@@ -10,11 +10,11 @@ using draw::faint;
 using draw::kLeft;
 using draw::kRight;
 
-QImage mainWindow(QSize size)
+QImage mainWindow(QSize size, qreal scale)
 {
-    QImage img(size, QImage::Format_RGB32);
+    QImage img = draw::image(size, scale);
     QPainter p(&img);
-    draw::ground(p, img.rect());
+    draw::ground(p, draw::bounds(img));
 
     // Title band; the date header is written at (447, 79) over the strip below it.
     draw::baguaRing(p, QPointF(84, 48), 34, 0, false);
@@ -33,11 +33,7 @@ QImage mainWindow(QSize size)
     // The empty page area (190, 110, 810 × 590) greets a first-time user.
     const QRect pageArea(190, 110, 810, 590);
     draw::frame(p, pageArea);
-    p.save();
-    p.setOpacity(0.22);
-    draw::baguaRing(p, QPointF(595, 350), 150, 0, true);
-    draw::taiji(p, QPointF(595, 350), 80, 0);
-    p.restore();
+    draw::fadedEmblem(p, QPointF(595, 350), 150, 80, true, 0.22);
     draw::title(p, QRect(190, 530, 810, 38), QStringLiteral("欢迎使用周易Quillon"), 28);
     draw::label(p, QRect(190, 574, 810, 24),
                 QStringLiteral("点击左侧【开始预测】，选定拟测日期与起卦方法，开始一次预测。"), Qt::AlignCenter, 16);
@@ -51,9 +47,9 @@ QImage mainWindow(QSize size)
     return img;
 }
 
-QImage setupDialog(QSize size)
+QImage setupDialog(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(0, 12, size.width(), 30), QStringLiteral("预测设置"), 22);
     // Date picker and zodiac list at x = 185 on rows 44 and 134; sex buttons at (185, 92) and (245, 92).
@@ -70,9 +66,9 @@ QImage setupDialog(QSize size)
     return img;
 }
 
-QImage askDialog(QSize size)
+QImage askDialog(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::text(p, QRect(104, 9, 200, 20), QStringLiteral("周易Quillon"), song(15, true), kGold, Qt::AlignCenter);
     // The message box at (26, 30, 360 × 170) paints RGB(29, 63, 81) itself; this is its setting.
@@ -82,9 +78,9 @@ QImage askDialog(QSize size)
     return img;
 }
 
-QImage adviceWindow(QSize size)
+QImage adviceWindow(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(0, 22, size.width(), 40), QStringLiteral("决策建议"), 26);
     draw::slot(p, QRect(53, 70, 395, 172));
@@ -92,9 +88,9 @@ QImage adviceWindow(QSize size)
     return img;
 }
 
-QImage scoreWindow(QSize size)
+QImage scoreWindow(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::title(p, QRect(0, 16, size.width(), 40), QStringLiteral("卦象综评"), 26);
 
@@ -127,9 +123,9 @@ QImage scoreWindow(QSize size)
     return img;
 }
 
-QImage aboutBox(QSize size)
+QImage aboutBox(QSize size, qreal scale)
 {
-    QImage img = draw::canvas(size);
+    QImage img = draw::canvas(size, scale);
     QPainter p(&img);
     draw::baguaRing(p, QPointF(64, 76), 34, 0, false);
     draw::taiji(p, QPointF(64, 76), 19, 0);

@@ -2,17 +2,21 @@
 //
 // Usage: tanvel-art OUTPUT_DIR ART_DIR
 // Writes the bitmap files that the pages load by name into OUTPUT_DIR, the embedded bitmaps as
-// ART_DIR/bmp/<number>.bmp and ART_DIR/art.qrc, which compiles them in as ":/bmp/<number>.bmp",
-// and the application icon as ART_DIR/tanvel.png for the desktop.
-// All bitmaps are 24-bit BMP, as the pages' loaders expect.
+// ART_DIR/bmp/<number>.bmp with ART_DIR/art.qrc, which compiles them in as ":/bmp/<number>.bmp",
+// and the application icon for the desktop into ART_DIR/icons/ (PNG at 48, 64, 128 and 256
+// pixels, and SVG). All bitmaps are 24-bit BMP at 1x, as the pages' loaders expect; on a screen of
+// another pixel ratio the program draws the same pictures itself (DrawnArt.h).
 
 #include "Catalogue.h"
 #include "Palette.h"
+#include "Symbols.h"
 
 #include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSaveFile>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
@@ -20,7 +24,7 @@ namespace {
 
 bool write(const Picture &picture, const QString &path)
 {
-    const QImage img = picture.make(picture.size);
+    const QImage img = picture.make(picture.size, 1);
     if (img.size() != picture.size) {
         std::fprintf(stderr, "tanvel-art: %s drawn at the wrong size\n", qPrintable(picture.name));
         return false;
@@ -49,6 +53,32 @@ bool writeQrc(const QString &path, const std::vector<Picture> &bitmaps)
     return true;
 }
 
+// The desktop's icon theme wants the icon at a few sizes, and as a scalable drawing.
+bool writeIcons(const QDir &dir)
+{
+    bool ok = true;
+    for (int side : {48, 64, 128, 256}) {
+        const QString path = dir.filePath(QStringLiteral("tanvel-%1.png").arg(side));
+        if (!appIcon(QSize(side, side), 1).save(path, "PNG")) {
+            std::fprintf(stderr, "tanvel-art: cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
+    QSvgGenerator svg;
+    const QString path = dir.filePath(QStringLiteral("tanvel.svg"));
+    svg.setFileName(path);
+    svg.setSize(QSize(64, 64));
+    svg.setViewBox(QRect(0, 0, 64, 64));
+    svg.setTitle(QStringLiteral("周易Quillon"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "tanvel-art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    paintAppIcon(p, QSizeF(64, 64));
+    return p.end() && ok;
+}
+
 // A missing font would silently draw every caption in a fallback face.
 void checkFonts()
 {
@@ -74,7 +104,8 @@ int main(int argc, char **argv)
     }
     const QDir out(args[1]);
     const QDir art(args[2]);
-    if (!QDir().mkpath(out.path()) || !QDir().mkpath(art.filePath(QStringLiteral("bmp")))) {
+    if (!QDir().mkpath(out.path()) || !QDir().mkpath(art.filePath(QStringLiteral("bmp"))) ||
+        !QDir().mkpath(art.filePath(QStringLiteral("icons")))) {
         std::fprintf(stderr, "tanvel-art: cannot create the output folders\n");
         return 1;
     }
@@ -84,12 +115,9 @@ int main(int argc, char **argv)
     for (const Picture &f : bitmapFiles())
         ok = write(f, out.filePath(f.name)) && ok;
     const std::vector<Picture> bitmaps = embeddedBitmaps();
-    for (const Picture &b : bitmaps) {
+    for (const Picture &b : bitmaps)
         ok = write(b, art.filePath(QStringLiteral("bmp/%1.bmp").arg(b.name))) && ok;
-        // The desktop's icon theme wants the application icon as PNG.
-        if (b.name == QLatin1String("128"))
-            ok = b.make(b.size).save(art.filePath(QStringLiteral("tanvel.png")), "PNG") && ok;
-    }
+    ok = writeIcons(QDir(art.filePath(QStringLiteral("icons")))) && ok;
     if (!ok)
         return 1;
     return writeQrc(art.filePath(QStringLiteral("art.qrc")), bitmaps) ? 0 : 1;
