@@ -3,7 +3,7 @@
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
-#include "CHistoryJournalButtons.h"
+#include "journal/CHistoryJournalButtons.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"

@@ -2,7 +2,7 @@
 // window's start button, whichever control of the page has the focus.
 
 #include "CMainDlg.h"
-#include "COutcomeDlg.h"
+#include "journal/COutcomeDlg.h"
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
