@@ -7,6 +7,8 @@ set -euo pipefail
 # reader, the two Chinese fonts, libnova for the calendar generator.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlcipher-dev libssl-dev fp-utils
   libchm-dev fonts-arphic-uming fonts-wqy-zenhei libnova-dev)
+# Boost.Math's headers, for the journal's exact binomial intervals.
+packages+=(libboost-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).
