@@ -95,10 +95,10 @@ void BM_Statistics(benchmark::State &state)
     JournalStore journal(store);
     std::vector<JournalRow> all;
     journal.ReadAll(all);
-    ImportPlan plan;
+    std::vector<ImportWrite> writes;
     for (const JournalRow &r : all)
-        plan.fills.emplace_back(r.id, static_cast<double>(r.id % 701 - 350) / 100.0);
-    journal.ApplyImport(plan, true);
+        writes.push_back({r.id, false, static_cast<double>(r.id % 701 - 350) / 100.0});
+    journal.ApplyImport(writes, "bench.csv");
 
     for (auto _ : state) {
         std::vector<JournalEntry> entries;
@@ -117,7 +117,7 @@ void BM_StatisticsFiguresOnly(benchmark::State &state)
 {
     std::vector<JournalEntry> entries;
     for (int i = 0; i < 100000; ++i)
-        entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0});
+        entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0, {}, false});
     for (auto _ : state)
         benchmark::DoNotOptimize(ComputeJournalStats(entries).p_value);
 }
@@ -147,7 +147,10 @@ void BM_ImportTenYears(benchmark::State &state)
         std::vector<JournalRow> rows;
         journal.ReadAll(rows);
         const ImportPlan plan = PlanImport(rows, "", prices.days);
-        written = journal.ApplyImport(plan, true);
+        std::vector<ImportWrite> writes;
+        for (const auto &[id, change] : plan.fills)
+            writes.push_back({id, false, change});
+        written = journal.ApplyImport(writes, "ten-years.csv");
     }
     if (written <= 0)
         state.SkipWithError("nothing was imported");

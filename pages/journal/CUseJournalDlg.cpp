@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -226,7 +227,13 @@ void CUseJournalDlg::OnImport()
                                      "    点击【确定】用文件中的数据替换，点击【取消】保留手工填写的结果。";
         overwrite = services.ask(question, false) == 1;
     }
-    const int written = m_app.ImportOutcomes(plan, overwrite);
+    std::vector<ImportWrite> writes;
+    for (const auto &[id, change] : plan.fills)
+        writes.push_back({id, false, change});
+    if (overwrite)
+        for (const auto &[id, change] : plan.typed)
+            writes.push_back({id, false, change});
+    const int written = m_app.ImportOutcomes(writes, QFileInfo(path).fileName().toStdString());
     if (written < 0)
         return; // the failure was reported and nothing was written
     std::string notice = "\r\n\r\n    已填入 " + std::to_string(written) + " 条预测的实际涨跌幅。\r\n    有 " +
