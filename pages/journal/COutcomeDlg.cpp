@@ -71,7 +71,7 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
         buttons[i]->SetPictureFaces(faces[i][0], faces[i][1]);
         buttons[i]->setCursor(Qt::PointingHandCursor);
     }
-    m_clear->setVisible(row.has_outcome); // nothing to clear yet
+    m_clear->setVisible(row.has_outcome || row.suspended); // nothing to clear yet
 
     connect(m_ok, &QPushButton::clicked, this, &COutcomeDlg::OnOk);
     connect(m_clear, &QPushButton::clicked, this, &COutcomeDlg::OnClear);
@@ -81,6 +81,16 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
 bool COutcomeDlg::IsFuture(CPredictApp &app, const HistoryRecord &record)
 {
     return record.obj_date.DateOnly() > app.services().now().DateOnly();
+}
+
+std::string COutcomeDlg::WeekendNotice(const HistoryRecord &record)
+{
+    const int day = record.obj_date.GetDayOfWeek(); // 1 Sunday … 7 Saturday
+    if (day != 1 && day != 7)
+        return {};
+    std::string notice = kWeekend;
+    notice.replace(notice.find("%1"), 2, day == 7 ? "星期六" : "星期日");
+    return notice;
 }
 
 QString COutcomeDlg::Description(const JournalRow &row)
@@ -97,10 +107,14 @@ QString COutcomeDlg::Description(const JournalRow &row)
                        .arg(s[0])
                        .arg(s[1])
                        .arg(s[2]);
-    text += row.has_outcome ? QStringLiteral("\n已记录：%1%（%2）")
-                                  .arg(Signed(row.change), row.by_hand ? QStringLiteral("手工填写")
-                                                                       : QStringLiteral("从行情文件导入"))
-                            : QStringLiteral("\n请填入当天的实际涨跌幅。");
+    const QString source = QString::fromStdString(OutcomeSourceText(row));
+    const QString from = row.by_hand ? source : QStringLiteral("从 %1 导入").arg(source);
+    if (row.has_outcome)
+        text += QStringLiteral("\n已记录：%1%（%2）").arg(Signed(row.change), from);
+    else if (row.suspended)
+        text += QStringLiteral("\n已记录：停牌，不计入统计（%1）").arg(from);
+    else
+        text += QStringLiteral("\n请填入当天的实际涨跌幅。");
     return text;
 }
 
@@ -130,12 +144,18 @@ void COutcomeDlg::OnOk()
         m_app.services().ask(kFuture, true);
         return;
     }
+    if (const std::string weekend = WeekendNotice(m_row.record); !weekend.empty()) {
+        m_app.services().ask(weekend, true);
+        return;
+    }
     if (m_app.SetOutcome(m_row.id, change))
         done(1);
 }
 
 void COutcomeDlg::OnClear()
 {
+    if (m_app.services().ask(kAskClear, false) != 1)
+        return;
     if (m_app.ClearOutcome(m_row.id))
         done(1);
 }

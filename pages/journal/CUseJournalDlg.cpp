@@ -154,8 +154,15 @@ void CUseJournalDlg::Refresh()
     std::vector<CJournalChart::Bar> trend;
     for (std::size_t i = 0; i < m_stats.trend.size(); ++i) {
         const BandFigure &f = m_stats.trend[i];
-        trend.push_back({Band(f), f.count ? QStringLiteral("平均 ") + Change(f.mean_change) : QString(), f.count,
-                         f.rose_share * 100.0, Percent(f.rose_share), kBandColours[i]});
+        CJournalChart::Bar bar;
+        bar.label = Band(f);
+        if (f.count)
+            bar.details << QStringLiteral("平均 ") + Change(f.mean_change);
+        bar.count = f.count;
+        bar.value = f.rose_share * 100.0;
+        bar.value_text = Percent(f.rose_share);
+        bar.colour = kBandColours[i];
+        trend.push_back(bar);
     }
     m_trend->SetBars(std::move(trend), 100, QStringLiteral("%"), 50, QStringLiteral("掷硬币 50%"));
 
@@ -166,8 +173,13 @@ void CUseJournalDlg::Refresh()
     for (std::size_t i = 0; i < m_stats.risk.size(); ++i) {
         const BandFigure &f = m_stats.risk[i];
         highest = std::max(highest, f.mean_abs_change);
-        risk.push_back({kRiskNames[i] + QLatin1Char(' ') + Band(f), QString(), f.count, f.mean_abs_change,
-                        QString::number(f.mean_abs_change, 'f', 2) + QLatin1Char('%'), kRiskColours[i]});
+        CJournalChart::Bar bar;
+        bar.label = kRiskNames[i] + QLatin1Char(' ') + Band(f);
+        bar.count = f.count;
+        bar.value = f.mean_abs_change;
+        bar.value_text = QString::number(f.mean_abs_change, 'f', 2) + QLatin1Char('%');
+        bar.colour = kRiskColours[i];
+        risk.push_back(bar);
     }
     // A scale in whole percents that holds the highest bar.
     m_risk->SetBars(std::move(risk), std::max(1.0, std::ceil(highest)), QStringLiteral("%"));
