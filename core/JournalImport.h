@@ -1,8 +1,8 @@
 #pragma once
 
-// Which saved predictions a price file fills: those about the chosen target (a stock code, or the
-// market when empty) whose date the file has with a previous close. A value the user typed is
-// never replaced silently: it is set apart for the caller to ask about.
+// Which saved predictions a price file fills, and how: a preview of every prediction the file
+// touches, before anything is written. A value the user typed is never replaced silently: it is set
+// apart for the user to tick.
 
 #include "JournalRow.h"
 #include "PriceFile.h"
@@ -21,6 +21,7 @@ struct ImportPlan {
     int missing = 0;   // predictions of the target whose date the file lacks (or is its first day)
 };
 
+// The predictions of one target that days (of one instrument, by date) fill.
 ImportPlan PlanImport(const std::vector<JournalRow> &rows, const std::string &target,
                       const std::vector<PriceDay> &days);
 
@@ -48,9 +49,11 @@ struct ImportItem {
     bool now_by_hand = false;
     bool has_file = false;   // the value the file gives
     double file_value = 0;
+    bool file_suspended = false; // the file says trading was halted (state Suspended, or DiffersTyped)
     ImportState state = ImportState::NotInFile;
     std::string reason;      // why the file gives no value, for the user
     int line = 0;            // the file's line for the day, 0 when none
+    int instrument = -1;     // the file's instrument (index into PriceFileResult::instruments)
 };
 
 struct ImportPreview {
@@ -59,7 +62,12 @@ struct ImportPreview {
 };
 
 // Every prediction of the targets the file's instruments fill (PriceInstrument::target) whose date
-// lies in the file's span for that instrument, with its fate.
+// lies within the first and last day the file gives for that instrument, with its fate. Dates
+// outside that span are none of the file's business and are left out. A date the file lacks is
+// NotTradingDay when it is a Saturday or Sunday, a day the exchanges always close (1 January,
+// 1 May, 1-3 October, the first three days of the lunar year), or a weekday that an index's file
+// leaves out while no other instrument of the file trades (an index has a row for every trading
+// day); otherwise NotInFile, since a stock's file also leaves out the days it was suspended.
 ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file);
 
 // The targets that saved predictions name: "" (the market) first when any, then stock codes in

@@ -1,10 +1,12 @@
 #pragma once
 
-// Daily prices as brokers and data sites export them: CSV or tab-separated text, UTF-8 or GBK, a
-// header row naming a date column (日期, 交易日期, 时间, date …) and a close column (收盘, 收盘价,
-// close …). Each day's change in percent comes from its close and the previous trading day's
-// close in the file; the earliest day has none. Outside bytes: anything goes in, nothing crashes,
-// and a file that cannot be read whole gives an error and no days.
+// Daily prices as brokers and data sites export them: CSV or tab-, semicolon- or space-separated
+// text in UTF-8 or GBK (also text files named .xls), Excel workbooks (.xlsx, and binary .xls), with a
+// header row naming a date column (日期, 时间, date …) and a close column (收盘, close …). Each day
+// says what it moved, in percent, and where that comes from: the file's change column (涨跌幅,
+// pctChg), else its previous-close column (前收盘, preclose), else the previous row's close, as long
+// as nothing breaks the chain between the two. A day without a sound value says why. Outside bytes:
+// anything goes in, nothing crashes, and a file that cannot be read gives an error and no days.
 
 #include <string>
 #include <string_view>
@@ -42,7 +44,11 @@ struct PriceDay {
     ChangeSource source = ChangeSource::None;
     int instrument = 0;      // index into PriceFileResult::instruments
     int line = 0;            // where in the file: 1-based line, or row of a sheet
-    std::string reason;      // for a day without a value: the user's sentence why
+    std::string reason{};    // for a day without a value: the user's sentence why
+    // The change computed from closes (source PreviousRow or PreviousCloseColumn), kept whether or
+    // not it lies within the daily limit, so that the limit of another target can judge it again.
+    bool has_computed = false;
+    double computed = 0;
 };
 
 enum class PriceFileError {
@@ -55,6 +61,7 @@ enum class PriceFileError {
     Malformed,
     NoRows,
     DuplicateDate,
+    Workbook, // an Excel file that cannot be read: damaged, protected by a password, or not a sheet
 };
 
 struct PriceFileResult {
@@ -66,11 +73,13 @@ struct PriceFileResult {
     int skipped_rows = 0;       // rows without a date (notes, totals)
     int error_line = 0;         // where a refused file stopped: 1-based line, or row of a sheet
     std::string error_cell;     // and the cell that stopped it
+    std::string error_column;   // the header of that cell's column, as the file names it
 };
 
 constexpr std::size_t kMaxPriceFileBytes = 10 * 1024 * 1024;
 
-PriceFileResult ReadPriceText(std::string_view bytes);
+// The bytes of a file of any supported format; its name (without or with a folder) may say the code.
+PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName = {});
 PriceFileResult ReadPriceFile(const std::string &path);
 
 // The user's sentence for an error.
@@ -86,8 +95,9 @@ double DailyLimitPercent(const std::string &target);
 // user picks another, and marks again which of its days are ex-rights days under that target's limit.
 void ApplyTarget(PriceFileResult &result, int instrument, const std::string &target);
 
-// A date cell: 2026-12-14, 2026/12/14, 2026.12.14 or 20261214, optionally followed by a time.
-// 0 when it is none of these or no real day.
+// A date cell: 2026-12-14, 2026/12/14, 2026/9/1, 2026.12.14, 20261214, 2026年9月1日 or an Excel
+// serial day (46266, five digits), optionally followed by a time or the weekday ("2026-09-01,二",
+// "2026-09-01 星期二"). 0 when it is none of these or no real day.
 int ParsePriceDate(std::string_view cell);
 
 } // namespace tanvel

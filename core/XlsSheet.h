@@ -1,0 +1,18 @@
+#pragma once
+
+// The first sheet of a binary Excel workbook (.xls, BIFF in an OLE compound file), read with
+// libfreexl. Texts come as UTF-8, numbers with their digits, date cells as yyyy-mm-dd. Damaged or
+// password-protected workbooks give Damaged.
+
+#include "PriceSheet.h"
+
+#include <string_view>
+
+namespace tanvel {
+
+PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet);
+
+// The signature of an OLE compound file, the container of binary workbooks.
+bool LooksLikeOleFile(std::string_view bytes);
+
+} // namespace tanvel
