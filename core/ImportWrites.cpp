@@ -4,14 +4,7 @@ namespace tanvel {
 
 bool NeedsTick(const ImportItem &item)
 {
-    switch (item.state) {
-    case ImportState::DiffersTyped:
-        return item.has_file;
-    case ImportState::Suspended: // a halt over a typed value replaces it as much as a change would
-        return item.has_now && item.now_by_hand && !item.now_suspended;
-    default:
-        return false;
-    }
+    return item.state == ImportState::DiffersTyped;
 }
 
 std::vector<ImportWrite> ImportWrites(const ImportPreview &preview, const std::set<long long> &ticked)
@@ -24,7 +17,9 @@ std::vector<ImportWrite> ImportWrites(const ImportPreview &preview, const std::s
         case ImportState::New:
         case ImportState::ReplacesImport:
         case ImportState::DiffersTyped:
-            if (item.has_file)
+            if (item.file_suspended) // a typed value on a day the file says was halted
+                writes.push_back({item.id, true, 0});
+            else if (item.has_file)
                 writes.push_back({item.id, false, item.file_value});
             break;
         case ImportState::Suspended:

@@ -11,23 +11,23 @@ TEST(ImportWrites, TheFilesValuesAndATypedValueOnlyWhereTicked)
 {
     const struct {
         ImportState state;
-        bool has_now, now_by_hand, now_suspended, has_file;
-        bool tick;     // offered a tick box
-        bool written;  // without a tick
+        bool has_now, now_by_hand, now_suspended, has_file, file_suspended;
+        bool tick;      // offered a tick box
+        bool written;   // without a tick
         bool suspended; // what is written
     } cases[] = {
-        {ImportState::New, false, false, false, true, false, true, false},
-        {ImportState::Unchanged, true, false, false, true, false, false, false},
-        {ImportState::ReplacesImport, true, false, false, true, false, true, false},
-        {ImportState::DiffersTyped, true, true, false, true, true, false, false},
-        {ImportState::NotInFile, true, true, false, false, false, false, false},
-        {ImportState::NoValue, false, false, false, false, false, false, false},
-        {ImportState::Suspended, false, false, false, false, false, true, true},
-        {ImportState::Suspended, true, false, false, false, false, true, true},  // over an imported value
-        {ImportState::Suspended, true, true, false, false, true, false, true},   // over a typed value
-        {ImportState::Suspended, false, false, true, false, false, false, true}, // already 停牌
-        {ImportState::ExRights, true, false, false, false, false, false, false},
-        {ImportState::NotTradingDay, false, false, false, false, false, false, false},
+        {ImportState::New, false, false, false, true, false, false, true, false},
+        {ImportState::Unchanged, true, false, false, true, false, false, false, false},
+        {ImportState::ReplacesImport, true, false, false, true, false, false, true, false},
+        {ImportState::DiffersTyped, true, true, false, true, false, true, false, false},
+        {ImportState::NotInFile, true, true, false, false, false, false, false, false},
+        {ImportState::NoValue, false, false, false, false, false, false, false, false},
+        {ImportState::Suspended, false, false, false, false, true, false, true, true},
+        {ImportState::Suspended, true, false, false, false, true, false, true, true}, // over an imported value
+        {ImportState::DiffersTyped, true, true, false, false, true, true, false, true}, // a halt over a typed value
+        {ImportState::Unchanged, false, false, true, false, true, false, false, true},   // already 停牌
+        {ImportState::ExRights, true, false, false, false, false, false, false, false},
+        {ImportState::NotTradingDay, false, false, false, false, false, false, false, false},
     };
     ImportPreview preview;
     std::set<long long> ticked;
@@ -41,6 +41,7 @@ TEST(ImportWrites, TheFilesValuesAndATypedValueOnlyWhereTicked)
         item.now_by_hand = c.now_by_hand;
         item.now_suspended = c.now_suspended;
         item.has_file = c.has_file;
+        item.file_suspended = c.file_suspended;
         item.file_value = 1.5;
         EXPECT_EQ(NeedsTick(item), c.tick) << i;
         if (c.tick)
