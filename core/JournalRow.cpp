@@ -84,9 +84,13 @@ std::array<int, 3> RecordRatings(const HistoryRecord &record)
 
 std::string PredictionTarget(const HistoryRecord &record)
 {
-    const std::string &way = record.peihe_way;
-    if (way.compare(0, kStockPrefix.size(), kStockPrefix) == 0)
-        return way.substr(kStockPrefix.size());
+    return PredictionTarget(std::string_view(record.peihe_way));
+}
+
+std::string PredictionTarget(std::string_view combination)
+{
+    if (combination.substr(0, kStockPrefix.size()) == kStockPrefix)
+        return std::string(combination.substr(kStockPrefix.size()));
     return {};
 }
 

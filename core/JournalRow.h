@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tanvel {
@@ -25,8 +26,10 @@ struct JournalRow {
 // its main hexagram and changing line.
 std::array<int, 3> RecordRatings(const HistoryRecord &record);
 
-// What the prediction was about: the stock code combined into the cast, or empty for the market.
+// What the prediction was about: the stock code combined into the cast, or empty for the market;
+// from the record or from its combination text (peihe_way).
 std::string PredictionTarget(const HistoryRecord &record);
+std::string PredictionTarget(std::string_view combination);
 
 int RecordYmd(const HistoryRecord &record);
 

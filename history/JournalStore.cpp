@@ -3,7 +3,9 @@
 #include "HistoryStore.h"
 #include "SqlStatement.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tanvel {
 
@@ -287,6 +289,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
+    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     HistoryRecord record;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -295,12 +298,13 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         record.m_top_gua = sqlite3_column_int(p, 1);
         record.m_bottom_gua = sqlite3_column_int(p, 2);
         record.m_change_yao = sqlite3_column_int(p, 3);
-        record.peihe_way = sql::Text(p, 4);
         JournalEntry e;
         e.ymd = RecordYmd(record);
         e.change = sqlite3_column_double(p, 5);
         e.suspended = sqlite3_column_int(p, 6) != 0;
-        e.target = PredictionTarget(record);
+        // The target straight from the column's bytes: most rows name none, and a code is short.
+        const auto *way = reinterpret_cast<const char *>(sqlite3_column_text(p, 4));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sqlite3_column_bytes(p, 4))));
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
         if (inRange) {

@@ -4,6 +4,7 @@
 
 #include "BitmapFile.h"
 #include "journal/CHistoryJournalButtons.h"
+#include "journal/JournalLook.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
@@ -179,11 +180,7 @@ void CUseHistoryDlg::ShowOutcomes()
         const QString text = row ? Text(OutcomeText(*row)) : QString();
         item->setText(column, text.isEmpty() ? text : text + QLatin1Char(' ')); // off the scroll bar
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        // Red for a rise and green for a fall, as Chinese quotes show them.
-        const QColor colour = !row || !row->has_outcome || row->change == 0 ? QColor(90, 90, 90)
-                              : row->change > 0                             ? QColor(200, 0, 0)
-                                                                            : QColor(0, 128, 0);
-        item->setForeground(column, colour);
+        item->setForeground(column, row && row->has_outcome ? ChangeColour(row->change) : kNoChangeColour);
     }
 }
 

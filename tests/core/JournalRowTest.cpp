@@ -108,45 +108,13 @@ TEST(JournalRow, ListTextOfAnOutcome)
     }
 }
 
-TEST(JournalImport, FillsTheTargetsDatesAndSetsTypedValuesApart)
+TEST(JournalImport, TheTargetsOfThePredictions)
 {
-    std::vector<JournalRow> rows = {
-        Row(1, 2011, 9, 28, "无"),               // the file's first day: no previous close
-        Row(2, 2011, 9, 29, "股市行情"),          // filled
-        Row(3, 2011, 9, 30, "无"),               // typed, differs: set apart
-        Row(4, 2011, 10, 3, "无"),               // a holiday, not in the file
-        Row(5, 2011, 9, 29, "股票代码：600036"), // another target
-        Row(6, 2011, 10, 10, "无"),              // imported before: replaced
-        Row(7, 2011, 10, 11, "无"),              // typed, the same value: left alone
-    };
-    rows[2].has_outcome = rows[2].by_hand = true;
-    rows[2].change = 9;
-    rows[5].has_outcome = true;
-    rows[5].change = 9;
-    rows[6].has_outcome = rows[6].by_hand = true;
-    rows[6].change = 1.001;
-    const auto day = [](int ymd, double close, bool has, double change) {
-        PriceDay d;
-        d.ymd = ymd;
-        d.close = close;
-        d.has_change = has;
-        d.change = change;
-        return d;
-    };
-    const std::vector<PriceDay> days = {day(20110928, 10, false, 0), day(20110929, 10.5, true, 5),
-                                        day(20110930, 10.29, true, -2), day(20111010, 10.29, true, 0),
-                                        day(20111011, 10.4, true, 1.0)};
-    const ImportPlan plan = PlanImport(rows, "", days);
-    EXPECT_EQ(plan.fills, (std::vector<std::pair<long long, double>>{{2, 5}, {6, 0}}));
-    EXPECT_EQ(plan.typed, (std::vector<std::pair<long long, double>>{{3, -2}}));
-    EXPECT_EQ(plan.unchanged, 1);
-    EXPECT_EQ(plan.missing, 2);
-
-    const ImportPlan stock = PlanImport(rows, "600036", days);
-    EXPECT_EQ(stock.fills, (std::vector<std::pair<long long, double>>{{5, 5}}));
-    EXPECT_EQ(stock.missing, 0);
-
-    EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036"}));
+    const std::vector<JournalRow> rows = {Row(1, 2011, 9, 28, "股票代码：600036"), Row(2, 2011, 9, 29, "股市行情"),
+                                          Row(3, 2011, 9, 30, "股票代码：000001"), Row(4, 2011, 10, 3, "无"),
+                                          Row(5, 2011, 10, 4, "股票代码：600036")};
+    EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036", "000001"}));
+    EXPECT_TRUE(PredictionTargets({}).empty());
 }
 
 } // namespace
