@@ -123,6 +123,8 @@ TEST_F(JournalFlowTest, RecordAnOutcomeSeeItCountedDeleteThePredictionAndTheOutc
     EXPECT_DOUBLE_EQ(rows[0].change, 1.25);
     EXPECT_TRUE(rows[0].by_hand);
     EXPECT_EQ(services.m_copies.size(), copiesBefore + 1) << "the change is backed up at once";
+    auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+    EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("+1.25% ")) << "the list shows it at once";
 
     PageButton(dlg, "1095")->click(); // 结果统计
     ASSERT_TRUE(WaitFor([&] { return dlg.m_page == kStepJournal; }));
@@ -177,17 +179,49 @@ TEST_F(JournalFlowTest, OnlyTheHistoryPageSwitchesToTheStatistics)
     }
 }
 
-TEST_F(JournalFlowTest, AFutureDayGetsANoticeAndNoDialog)
+// A day that has not come and a weekend day take no outcome: a notice, and no dialog.
+TEST_F(JournalFlowTest, AFutureOrWeekendDayGetsANoticeAndNoDialog)
 {
     CPages pages(app);
     CMainDlg dlg(app, pages);
     dlg.show();
-    SaveThroughResultPage(dlg, 7, "无");
-    dlg.findChild<QAbstractButton *>("1002")->click();
-    SelectFirstRow(dlg);
-    PageButton(dlg, "1094")->click(); // no dialog comes up: the click returns at once
-    ASSERT_FALSE(services.m_questions.empty());
-    EXPECT_EQ(services.m_questions.back(), COutcomeDlg::kFuture);
+    const struct {
+        int day;
+        std::string notice;
+    } cases[] = {{7, COutcomeDlg::kFuture},
+                 {1, "\r\n\r\n    这条预测的日期是星期六，股市休市，\r\n    当天没有涨跌幅可以记录。"},
+                 {2, "\r\n\r\n    这条预测的日期是星期日，股市休市，\r\n    当天没有涨跌幅可以记录。"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day);
+        SaveThroughResultPage(dlg, c.day, "无");
+        dlg.findChild<QAbstractButton *>("1002")->click();
+        auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+        PageButton(dlg, "1094")->click(); // no dialog comes up: the click returns at once
+        ASSERT_FALSE(services.m_questions.empty());
+        EXPECT_EQ(services.m_questions.back(), c.notice);
+        EXPECT_FALSE(Rows().back().has_outcome);
+        PageButton(dlg, "1015")->click(); // back to an empty page area for the next save
+        ASSERT_TRUE(WaitFor([&] { return dlg.m_page == kStepNone; }));
+    }
+}
+
+// A weekend prediction that holds an outcome from an earlier version opens, so the value can be
+// cleared, but takes no new one.
+TEST_F(JournalFlowTest, AWeekendDaysOldOutcomeCanOnlyBeCleared)
+{
+    app.SetTargetDate(COleDateTime(2011, 10, 1));
+    app.SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    ASSERT_TRUE(app.SaveCurrentRecord());
+    ASSERT_TRUE(app.SetOutcome(Rows()[0].id, 0.5));
+    COutcomeDlg dlg(app, Rows()[0]);
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.valueEdit()->setText(QStringLiteral("0.7"));
+        dlg.findChild<QAbstractButton *>("1")->click();
+        EXPECT_NE(services.m_questions.back().find("星期六"), std::string::npos);
+        dlg.findChild<QAbstractButton *>("1104")->click();
+    });
+    EXPECT_EQ(dlg.exec(), 1);
     EXPECT_FALSE(Rows()[0].has_outcome);
 }
 
@@ -220,7 +254,7 @@ TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne
     const struct {
         const char *text;
         bool written;
-    } cases[] = {{"2000", false}, {"-100.5", false}, {"", false}, {"abc", false}, {"-0.8%", true}};
+    } cases[] = {{"2000", false}, {"-100.5", false}, {"", false}, {"abc", false}, {"－０.８％", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         COutcomeDlg dlg(app, row);
@@ -257,12 +291,21 @@ TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne
         EXPECT_EQ(services.m_questions.size(), 1u);
     }
 
+    // 清除 asks first: declined, the value stays and the dialog with it.
     COutcomeDlg dlg(app, row);
     EXPECT_EQ(dlg.valueEdit()->text(), QStringLiteral("-0.80"));
     EXPECT_TRUE(dlg.findChild<QAbstractButton *>("1104")->isVisibleTo(&dlg));
     const std::size_t copies = services.m_copies.size();
-    QTimer::singleShot(0, &dlg, [&] { dlg.findChild<QAbstractButton *>("1104")->click(); });
+    services.m_questions.clear();
+    services.m_answers = {2, 1};
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.findChild<QAbstractButton *>("1104")->click();
+        EXPECT_TRUE(Rows()[0].has_outcome);
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.findChild<QAbstractButton *>("1104")->click();
+    });
     EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_EQ(services.m_questions, (std::vector<std::string>{COutcomeDlg::kAskClear, COutcomeDlg::kAskClear}));
     EXPECT_FALSE(Rows()[0].has_outcome);
     EXPECT_EQ(services.m_copies.size(), copies + 1);
 }
