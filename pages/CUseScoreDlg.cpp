@@ -70,7 +70,7 @@ CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
 
     m_journal_notes = new CJournalBandNotes(CJournalBandNotes::Layout::Lines, this);
     m_journal_notes->setObjectName("1125");
-    m_journal_notes->setGeometry(40, 245, 388, 44);
+    m_journal_notes->setGeometry(40, 243, 388, 42);
 
     m_timer->setInterval(kTimerPeriod);
     connect(m_timer, &QTimer::timeout, this, &CUseScoreDlg::OnTimer);

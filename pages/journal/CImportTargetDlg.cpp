@@ -62,7 +62,7 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
 
     m_text = new CColorEdit(this);
     m_text->setObjectName("1048");
-    m_text->setGeometry(26, 26, 360, 118);
+    m_text->setGeometry(28, 32, 352, 112);
     m_text->setReadOnly(true);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,6 +87,7 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
     m_choices->setObjectName("1105");
     m_choices->setGeometry(52, 152, 304, 30);
     UseJournalLook(m_choices);
+    m_choices->setFont(textFont);
     for (const std::optional<std::string> &t : m_targets) {
         QString text = !t ? QStringLiteral("（请选择）")
                           : t->empty() ? QStringLiteral("大盘（未配合股票代码的预测）") : TargetName(*t);
@@ -118,12 +119,12 @@ QString CImportTargetDlg::Description() const
     const QString file = QStringLiteral("文件：%1\n").arg(m_file_name);
     const PriceInstrument &i = m_instrument;
     if (i.code.empty())
-        return file + QStringLiteral("没有写明是哪只股票或指数。\n\n请选定它的行情填入哪些预测：");
+        return file + QStringLiteral("没有写明是哪只股票或指数。\n请选定它的行情填入哪些预测：");
     if (!i.certain)
-        return file + QStringLiteral("代码 %1 没有写明是沪市还是深市，也没有名称，\n可能是指数，也可能是股票。\n\n"
+        return file + QStringLiteral("代码 %1 没有写明交易所，也没有名称：\n可能是指数，也可能是股票。\n"
                                      "请确认它的行情填入哪些预测：")
                           .arg(Text(i.code));
-    return file + QStringLiteral("行情：%1\n将填入%2。\n\n如果不对，请在下面改选：").arg(Naming(i), TargetPredictions(i.target));
+    return file + QStringLiteral("行情：%1\n将填入%2。\n如果不对，请在下面改选：").arg(Naming(i), TargetPredictions(i.target));
 }
 
 std::optional<std::string> CImportTargetDlg::Choose()
