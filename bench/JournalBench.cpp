@@ -2,8 +2,8 @@
 // (reading every outcome with its target, the table of targets, then the figures of one target
 // chosen in the filter), the journal's lines under a reading's ratings over the same outcomes, and
 // the preview of a ten-year daily file (about 2,500 trading days) into 1,000 predictions (reading
-// and parsing the file, reading the predictions, each prediction's fate), then the same with the
-// writes in one transaction.
+// and parsing the file, reading the predictions, each prediction's fate; also with the predictions
+// already in memory), then the same with the writes in one transaction.
 //
 // Goals: statistics with the filter under 100 ms; the preview under 50 ms.
 
@@ -215,6 +215,36 @@ void BM_ImportTenYears(benchmark::State &state)
     state.counters["written"] = written;
 }
 BENCHMARK(BM_ImportTenYears)->Unit(benchmark::kMillisecond);
+
+// What the user sees before anything is written: the file read from disk, then the fate of each of
+// 1,000 market predictions already in memory.
+void BM_PreviewTenYearsRowsInMemory(benchmark::State &state)
+{
+    const std::string file = Folder() + "/preview-ten-years.csv";
+    {
+        FILE *f = std::fopen(file.c_str(), "wb");
+        const std::string text = TenYearFile();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::vector<JournalRow> rows(1000);
+    for (int i = 0; i < 1000; ++i) {
+        rows[static_cast<std::size_t>(i)].id = i + 1;
+        rows[static_cast<std::size_t>(i)].record.obj_date = COleDateTime(TradingDay(i * 5 / 2));
+        rows[static_cast<std::size_t>(i)].record.peihe_way = "股市行情";
+    }
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const PriceFileResult prices = ReadPriceFile(file);
+        const ImportPreview preview = PreviewImport(rows, prices);
+        items = preview.items.size();
+        benchmark::DoNotOptimize(preview.counts);
+    }
+    if (items != rows.size())
+        state.SkipWithError("not every prediction was previewed");
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_PreviewTenYearsRowsInMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -240,9 +240,13 @@ bool SheetReading::FindHeader()
             m_header = i;
             for (std::size_t t = 0; t < i; ++t) {
                 std::string title;
-                for (const std::string &cell : m_sheet.rows[t].cells)
-                    if (!TrimCell(cell).empty())
-                        title += (title.empty() ? "" : " ") + std::string(TrimCell(cell));
+                for (const std::string &cell : m_sheet.rows[t].cells) {
+                    if (TrimCell(cell).empty())
+                        continue;
+                    if (!title.empty())
+                        title += ' ';
+                    title += TrimCell(cell);
+                }
                 m_says_unadjusted = m_says_unadjusted || title.find("不复权") != std::string::npos;
                 m_titles.push_back(title);
             }
@@ -355,7 +359,8 @@ bool SheetReading::ReadRows()
             double volume = 0;
             row.volume = ParseNumber(Cell(cells, m_columns.volume), volume, true) && volume != 0 ? 1 : 0;
         }
-        row.halted = m_columns.status >= 0 && SaysHalted(Cell(cells, m_columns.status));
+        row.halted = (m_columns.status >= 0 && SaysHalted(Cell(cells, m_columns.status))) ||
+                     close.find("停牌") != std::string_view::npos; // some programs write 停牌 for the price
         if (m_columns.adjust >= 0 && TrimCell(Cell(cells, m_columns.adjust)) == "3")
             m_says_unadjusted = true;
         m_rows.push_back(std::move(row));
@@ -571,14 +576,15 @@ PriceFileResult ReadPriceFile(const std::string &path)
         result.error = PriceFileError::CannotOpen;
         return result;
     }
-    // Read one byte past the limit, never the whole of a huge file.
-    std::string bytes(kMaxPriceFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Up to one byte past the limit, never the whole of a huge file.
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (bytes.size() <= kMaxPriceFileBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         result.error = PriceFileError::CannotOpen;
         return result;
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return ReadPriceText(bytes, path);
 }
 

@@ -28,7 +28,8 @@ enum class ChangeSource { None, ChangeColumn, PreviousCloseColumn, PreviousRow }
 // What a file is about, from its code column, its title lines or its file name.
 struct PriceInstrument {
     std::string code;      // digits as the file gives them ("600519", "000001", "999999"); empty when it names none
-    char exchange = 0;     // 'H' Shanghai, 'Z' Shenzhen, 'B' Beijing; 0 when the file does not say
+    char exchange = 0;     // 'H' Shanghai, 'Z' Shenzhen, 'B' Beijing, as the file says or the digits imply
+                           // (for a bare 000xxx, the reading taken; see certain); 0 without a code
     bool index = false;    // an index: its days fill the market's (大盘) predictions
     bool certain = false;  // the file says beyond doubt what it is; otherwise the user is asked
     std::string target;    // the predictions it fills: "" the market, else the six-digit stock code
@@ -37,7 +38,7 @@ struct PriceInstrument {
 
 struct PriceDay {
     int ymd = 0;            // yyyymmdd
-    double close = 0;       // 0 when the file has none that day
+    double close = 0;       // the close changes are computed from ("Adj Close" where a file gives it); 0 when none
     bool has_change = false; // state == Change
     double change = 0;       // percent
     PriceDayState state = PriceDayState::NoValue;

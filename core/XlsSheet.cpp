@@ -1,10 +1,17 @@
 #include "XlsSheet.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 namespace tanvel {
@@ -12,9 +19,16 @@ namespace tanvel {
 namespace {
 
 constexpr unsigned kMaxColumns = 256;
+// libfreexl loops forever on some damaged files; a real one takes under a second a megabyte.
+constexpr int kReadSeconds = 5;
+constexpr int kReadSecondsPerMegabyte = 1;
+constexpr std::size_t kMaxReplyBytes = 64 * 1024 * 1024;
 
-// libfreexl reads only from a path: the bytes go into an anonymous in-memory file, named by its
-// descriptor, so nothing is written to disk and a workbook read from memory needs no temporary file.
+// Exit codes of the reading process.
+enum Reply : int { kRead = 0, kDamaged = 2, kTooLarge = 3 };
+
+// An anonymous in-memory file holding the bytes: libfreexl reads only from a path, and this one
+// (/proc/self/fd/N) needs nothing written to disk.
 class MemoryFile {
 public:
     explicit MemoryFile(std::string_view bytes)
@@ -23,6 +37,8 @@ public:
         std::size_t done = 0;
         while (m_fd >= 0 && done < bytes.size()) {
             const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0) {
                 close(m_fd);
                 m_fd = -1;
@@ -46,21 +62,6 @@ private:
     int m_fd;
 };
 
-class Workbook {
-public:
-    explicit Workbook(const std::string &path) { m_ok = freexl_open(path.c_str(), &m_handle) == FREEXL_OK; }
-    ~Workbook() { freexl_close(m_handle); }
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
-
-    bool ok() const { return m_ok; }
-    const void *handle() const { return m_handle; }
-
-private:
-    const void *m_handle = nullptr;
-    bool m_ok = false;
-};
-
 std::string NumberText(double value)
 {
     char text[32];
@@ -68,37 +69,48 @@ std::string NumberText(double value)
     return ec == std::errc() ? std::string(text, end) : std::string();
 }
 
-} // namespace
-
-bool LooksLikeOleFile(std::string_view bytes)
+void PutNumber(std::string &out, std::uint32_t n)
 {
-    return bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    out.append(reinterpret_cast<const char *>(&n), sizeof n);
 }
 
-PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
+bool WriteAll(int fd, const std::string &data)
 {
-    sheet.rows.clear();
-    const MemoryFile file(bytes);
-    if (!file.ok())
-        return PriceSheetStatus::Damaged;
-    const Workbook book(file.path());
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// In the reading process: the first sheet, row by row, as (line, cell count, cells as length and
+// bytes), written to fd. Returns the exit code.
+int ReadInChild(const std::string &path, int fd)
+{
+    const void *book = nullptr;
+    const bool opened = freexl_open(path.c_str(), &book) == FREEXL_OK;
     unsigned info = 0;
-    if (!book.ok() || freexl_get_info(book.handle(), FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK ||
-        info == FREEXL_BIFF_OBFUSCATED || freexl_select_active_worksheet(book.handle(), 0) != FREEXL_OK)
-        return PriceSheetStatus::Damaged;
     unsigned rows = 0;
     unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(book.handle(), &rows, &columns) != FREEXL_OK)
-        return PriceSheetStatus::Damaged;
+    if (!opened || freexl_get_info(book, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info == FREEXL_BIFF_OBFUSCATED ||
+        freexl_select_active_worksheet(book, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
+        return kDamaged;
     const unsigned width = columns < kMaxColumns ? columns : kMaxColumns;
     if (static_cast<std::size_t>(rows) * width > kMaxSheetCells)
-        return PriceSheetStatus::TooLarge;
+        return kTooLarge;
+    std::string out;
     for (unsigned r = 0; r < rows; ++r) {
         std::vector<std::string> cells(width);
-        bool any = false;
+        std::size_t used = 0;
         for (unsigned short c = 0; c < width; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(book.handle(), r, c, &value) != FREEXL_OK)
+            if (freexl_get_cell_value(book, r, c, &value) != FREEXL_OK)
                 continue;
             std::string &cell = cells[c];
             switch (value.type) {
@@ -119,13 +131,124 @@ PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
             default:
                 break;
             }
-            any = any || !cell.empty();
+            if (!cell.empty())
+                used = c + 1u;
         }
-        if (any) {
-            while (!cells.empty() && cells.back().empty())
-                cells.pop_back();
-            sheet.rows.push_back({static_cast<int>(r) + 1, std::move(cells)});
+        if (used == 0)
+            continue;
+        PutNumber(out, r + 1);
+        PutNumber(out, static_cast<std::uint32_t>(used));
+        for (std::size_t c = 0; c < used; ++c) {
+            PutNumber(out, static_cast<std::uint32_t>(cells[c].size()));
+            out += cells[c];
         }
+        if (out.size() > kMaxReplyBytes)
+            return kTooLarge;
+    }
+    freexl_close(book);
+    return WriteAll(fd, out) ? kRead : kDamaged;
+}
+
+// The reading process's reply, read until it closes its end, it takes too long or says too much.
+bool ReadReply(int fd, int seconds, std::string &reply)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, seconds * 1000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        reply.append(buffer, static_cast<std::size_t>(n));
+        if (reply.size() > kMaxReplyBytes + 1024)
+            return false;
+    }
+}
+
+bool TakeNumber(std::string_view &s, std::uint32_t &n)
+{
+    if (s.size() < sizeof n)
+        return false;
+    std::memcpy(&n, s.data(), sizeof n);
+    s.remove_prefix(sizeof n);
+    return true;
+}
+
+bool ParseReply(std::string_view s, PriceSheet &sheet)
+{
+    std::size_t cells = 0;
+    while (!s.empty()) {
+        std::uint32_t line = 0, count = 0;
+        if (!TakeNumber(s, line) || !TakeNumber(s, count) || count > kMaxColumns || (cells += count) > kMaxSheetCells)
+            return false;
+        PriceSheetRow row{static_cast<int>(line), {}};
+        row.cells.reserve(count);
+        for (std::uint32_t c = 0; c < count; ++c) {
+            std::uint32_t size = 0;
+            if (!TakeNumber(s, size) || size > s.size())
+                return false;
+            row.cells.emplace_back(s.substr(0, size));
+            s.remove_prefix(size);
+        }
+        sheet.rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+} // namespace
+
+bool LooksLikeOleFile(std::string_view bytes)
+{
+    return bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
+{
+    sheet.rows.clear();
+    // libfreexl trusts the lengths a file gives and reads past its buffers on crafted files, so
+    // it runs in a process of its own: a fault there costs the import, never the program.
+    const MemoryFile file(bytes);
+    int pipeFds[2];
+    if (!file.ok() || pipe2(pipeFds, O_CLOEXEC) != 0)
+        return PriceSheetStatus::Damaged;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        prctl(PR_SET_DUMPABLE, 0); // a fault here leaves no core file and wakes no crash reporter
+        int code = kDamaged;
+        try {
+            code = ReadInChild(file.path(), pipeFds[1]);
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    close(pipeFds[1]);
+    std::string reply;
+    const int seconds = kReadSeconds + kReadSecondsPerMegabyte * static_cast<int>(bytes.size() >> 20);
+    const bool replied = child > 0 && ReadReply(pipeFds[0], seconds, reply);
+    close(pipeFds[0]);
+    if (child < 0)
+        return PriceSheetStatus::Damaged;
+    if (!replied)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!replied || !WIFEXITED(status))
+        return PriceSheetStatus::Damaged;
+    if (WEXITSTATUS(status) == kTooLarge)
+        return PriceSheetStatus::TooLarge;
+    if (WEXITSTATUS(status) != kRead || !ParseReply(reply, sheet)) {
+        sheet.rows.clear();
+        return PriceSheetStatus::Damaged;
     }
     return PriceSheetStatus::Ok;
 }

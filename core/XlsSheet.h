@@ -1,8 +1,9 @@
 #pragma once
 
 // The first sheet of a binary Excel workbook (.xls, BIFF in an OLE compound file), read with
-// libfreexl. Texts come as UTF-8, numbers with their digits, date cells as yyyy-mm-dd. Damaged or
-// password-protected workbooks give Damaged.
+// libfreexl in a short-lived process of its own. Texts come as UTF-8, numbers with their digits,
+// date cells as yyyy-mm-dd. Damaged or password-protected workbooks give Damaged, and so does one
+// whose reading crashes or takes too long.
 
 #include "PriceSheet.h"
 

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(gbk_text character_draw profile_file current_user decode_ratings history_store bitmap_file price_file)
+targets=(gbk_text character_draw profile_file current_user decode_ratings history_store bitmap_file price_file xlsx_sheet
+  xls_sheet)
 
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVEL_FUZZ=ON \
   -DBUILD_TESTING=OFF -DTANVEL_SKIP="app;pages;art;help" >/dev/null

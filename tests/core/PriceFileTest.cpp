@@ -226,6 +226,9 @@ TEST(PriceFile, ChangesAndTheirChain)
           {20260206, Change, 0, PreviousRow},
           {20260213, Change, 0, PreviousRow},
           {20260224, Change, 0.970874, PreviousRow}}},
+        {"a close that says 停牌",
+         "日期,收盘\n2026-07-06,10\n2026-07-07,停牌\n2026-07-08,10.1\n",
+         {{20260706, NoValue}, {20260707, Suspended}, {20260708, NoValue}}},
         {"closes of 0 and --: that day and the next have no value",
          "日期,收盘\n2026-07-06,10\n2026-07-07,0\n2026-07-08,10.1\n2026-07-09,--\n2026-07-10,10.2\n2026-07-13,10.4\n",
          {{20260706, NoValue},
@@ -458,6 +461,15 @@ TEST(PriceFile, RefusedFilesSayWhereTheyStopped)
                 << text;
         }
     }
+}
+
+// A damaged binary workbook on which the spreadsheet library works for a minute: refused after a
+// few seconds, and the program goes on.
+TEST(PriceFile, WorkbookTheLibraryCannotFinishIsRefused)
+{
+    const PriceFileResult r = ReadPriceFile(Fixture("endless_workbook.xls"));
+    EXPECT_EQ(r.error, PriceFileError::Workbook);
+    EXPECT_TRUE(r.days.empty());
 }
 
 TEST(PriceFile, FilesOnDisk)
