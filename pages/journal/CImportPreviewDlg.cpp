@@ -7,7 +7,6 @@
 #include "ImportWrites.h"
 #include "JournalLook.h"
 #include "JournalRow.h"
-#include "ScrollBarStyle.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -15,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <tuple>
 
 namespace tanvel {
 
@@ -77,17 +77,6 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     font.setPixelSize(14);
     setFont(font);
 
-    const auto text = [this](const char *id, QRect place, QColor colour) {
-        auto *box = new CColorEdit(this);
-        box->setObjectName(id);
-        box->setGeometry(place);
-        box->setReadOnly(true);
-        box->setFrameShape(QFrame::NoFrame);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->SetColors(29, 63, 81, colour.red(), colour.green(), colour.blue());
-        return box;
-    };
     // What the file is and whose predictions it fills.
     QString about = QStringLiteral("文件：%1").arg(fileName);
     QStringList fills;
@@ -97,9 +86,9 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     }
     about += QStringLiteral("　　") + fills.join(QStringLiteral("；"));
     about += QStringLiteral("\n文件日期范围内有 %1 条预测，各自的处理如下：").arg(preview.items.size());
-    m_about = text("1048", QRect(26, 50, 608, 42), QColor(220, 220, 220));
+    m_about = JournalText(this, "1048", QRect(26, 50, 608, 42), QColor(220, 220, 220), 0, false);
     m_about->setPlainText(about);
-    m_warning = text("1114", QRect(26, 92, 608, 38), QColor(244, 190, 110));
+    m_warning = JournalText(this, "1114", QRect(26, 92, 608, 38), QColor(244, 190, 110), 0, false);
     m_warning->setPlainText(QString::fromUtf8(kUnadjusted));
     m_warning->setVisible(file.unadjusted);
 
@@ -113,23 +102,12 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     UseJournalLook(m_table, kColumns);
     FillTable();
 
-    m_counts = text("1115", QRect(26, 374, 608, 40), QColor(220, 220, 220));
+    m_counts = JournalText(this, "1115", QRect(26, 374, 608, 40), QColor(220, 220, 220), 0, false);
     m_counts->setPlainText(CountsText());
     connect(m_table, &QTreeWidget::itemChanged, this, [this] { m_counts->setPlainText(CountsText()); });
 
-    m_ok = new CPictureButton(this);
-    m_ok->setObjectName("1");
-    m_ok->setDefault(true);
-    m_cancel = new CPictureButton(this);
-    m_cancel->setObjectName("2");
-    m_ok->setGeometry(205, 424, 85, 31);
-    m_ok->SetPictureFaces(167, 159);
-    m_cancel->setGeometry(370, 424, 85, 31);
-    m_cancel->SetPictureFaces(166, 158);
-    for (CPictureButton *b : {m_ok, m_cancel})
-        b->setCursor(Qt::PointingHandCursor);
+    std::tie(m_ok, m_cancel) = AddOkCancel(this, 205, 370, 424);
     connect(m_ok, &QPushButton::clicked, this, [this] { done(1); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 void CImportPreviewDlg::FillTable()

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <tuple>
 
 namespace tanvel {
 
@@ -60,17 +61,7 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
     font.setPixelSize(16);
     setFont(font);
 
-    m_text = new CColorEdit(this);
-    m_text->setObjectName("1048");
-    m_text->setGeometry(28, 32, 352, 112);
-    m_text->setReadOnly(true);
-    m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->SetColors(29, 63, 81, 210, 210, 210);
-    QFont textFont(QStringLiteral("黑体"));
-    textFont.setPixelSize(15);
-    m_text->setFont(textFont);
+    m_text = JournalText(this, "1048", QRect(28, 32, 352, 112), QColor(210, 210, 210), 15, false);
     m_text->setPlainText(Description());
 
     // The file's own target is offered even when no prediction names it: choosing it fills nothing,
@@ -87,7 +78,7 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
     m_choices->setObjectName("1105");
     m_choices->setGeometry(52, 152, 304, 30);
     UseJournalLook(m_choices);
-    m_choices->setFont(textFont);
+    m_choices->setFont(m_text->font());
     for (const std::optional<std::string> &t : m_targets) {
         QString text = !t ? QStringLiteral("（请选择）")
                           : t->empty() ? QStringLiteral("大盘（未配合股票代码的预测）") : TargetName(*t);
@@ -99,19 +90,8 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
                                  named ? std::optional<std::string>(instrument.target) : std::nullopt);
     m_choices->setCurrentIndex(static_cast<int>(start - m_targets.begin()));
 
-    m_ok = new CPictureButton(this);
-    m_ok->setObjectName("1");
-    m_ok->setDefault(true);
-    m_cancel = new CPictureButton(this);
-    m_cancel->setObjectName("2");
-    m_ok->setGeometry(92, 215, 85, 31);
-    m_ok->SetPictureFaces(167, 159);
-    m_cancel->setGeometry(229, 215, 85, 31);
-    m_cancel->SetPictureFaces(166, 158);
-    for (CPictureButton *b : {m_ok, m_cancel})
-        b->setCursor(Qt::PointingHandCursor);
+    std::tie(m_ok, m_cancel) = AddOkCancel(this, 92, 229, 215);
     connect(m_ok, &QPushButton::clicked, this, &CImportTargetDlg::OnOk);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 QString CImportTargetDlg::Description() const

@@ -4,7 +4,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
-#include "ScrollBarStyle.h"
+#include "JournalLook.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,15 +37,8 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
     font.setPixelSize(16);
     setFont(font);
 
-    m_info = new CColorEdit(this);
-    m_info->setObjectName("1048");
-    m_info->setGeometry(26, 30, 360, 122);
-    m_info->setReadOnly(true);
-    m_info->setFrameShape(QFrame::NoFrame);
-    m_info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_info->SetColors(29, 63, 81, 200, 200, 200);
+    m_info = JournalText(this, "1048", QRect(26, 30, 360, 122), QColor(200, 200, 200), 0, true);
     m_info->setPlainText(Description(row));
-    UseProgramScrollBars(m_info);
 
     m_value = new QLineEdit(this);
     m_value->setObjectName("1103");

@@ -12,7 +12,6 @@
 #include "ImportWrites.h"
 #include "JournalLook.h"
 #include "PriceFile.h"
-#include "ScrollBarStyle.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -115,21 +114,8 @@ void CUseJournalDlg::CreateControls()
     m_filter->setFont(filterFont);
     UseJournalLook(m_filter);
 
-    const auto textBox = [this](const char *id, QRect place, int pixels) {
-        auto *box = new CColorEdit(this);
-        box->setObjectName(id);
-        box->setGeometry(place);
-        box->setReadOnly(true);
-        box->setFrameShape(QFrame::NoFrame);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->SetColors(29, 63, 81, 220, 220, 220);
-        QFont f(QStringLiteral("黑体"));
-        f.setPixelSize(pixels);
-        box->setFont(f);
-        UseProgramScrollBars(box);
-        return box;
-    };
-    m_summary = textBox("1106", QRect(34, 84, 316, 216), 14);
+    const QColor ink(220, 220, 220);
+    m_summary = JournalText(this, "1106", QRect(34, 84, 316, 216), ink, 14, true);
 
     m_trend = new CJournalChart(this);
     m_trend->setObjectName("1107");
@@ -138,7 +124,7 @@ void CUseJournalDlg::CreateControls()
     m_risk->setObjectName("1108");
     m_risk->setGeometry(26, 338, 330, 164);
 
-    m_verdict = textBox("1109", QRect(372, 338, 412, 70), 14);
+    m_verdict = JournalText(this, "1109", QRect(372, 338, 412, 70), ink, 14, true);
 
     m_targets = new QTreeWidget(this);
     m_targets->setObjectName("1111");

@@ -1,13 +1,55 @@
 #include "JournalLook.h"
 
+#include "CColorEdit.h"
+#include "CPictureButton.h"
 #include "HistoryListText.h"
 #include "ScrollBarStyle.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace tanvel {
+
+CColorEdit *JournalText(QWidget *parent, const char *id, const QRect &place, const QColor &ink, int pixels,
+                        bool scrolls)
+{
+    auto *box = new CColorEdit(parent);
+    box->setObjectName(id);
+    box->setGeometry(place);
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->SetColors(29, 63, 81, ink.red(), ink.green(), ink.blue());
+    if (pixels > 0) {
+        QFont f(QStringLiteral("黑体"));
+        f.setPixelSize(pixels);
+        box->setFont(f);
+    }
+    if (scrolls)
+        UseProgramScrollBars(box);
+    else
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return box;
+}
+
+std::pair<CPictureButton *, CPictureButton *> AddOkCancel(QDialog *dialog, int ok, int cancel, int y)
+{
+    auto *okButton = new CPictureButton(dialog);
+    okButton->setObjectName("1");
+    okButton->setDefault(true); // Enter in the dialog presses it
+    okButton->setGeometry(ok, y, 85, 31);
+    okButton->SetPictureFaces(167, 159);
+    auto *cancelButton = new CPictureButton(dialog);
+    cancelButton->setObjectName("2");
+    cancelButton->setGeometry(cancel, y, 85, 31);
+    cancelButton->SetPictureFaces(166, 158);
+    for (CPictureButton *b : {okButton, cancelButton})
+        b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, [dialog] { dialog->done(2); });
+    return {okButton, cancelButton};
+}
 
 void UseJournalLook(QComboBox *box)
 {

@@ -4,11 +4,27 @@
 // framed and selected in dim gold; tables light, like the history list, with a gold heading.
 
 #include <QColor>
+#include <QRect>
+
+#include <utility>
 
 class QComboBox;
+class QDialog;
 class QTreeWidget;
+class QWidget;
 
 namespace tanvel {
+
+class CColorEdit;
+class CPictureButton;
+
+// A read-only text on the deep teal without a frame, in the ink given and 黑体 of that pixel size
+// (the parent's font when 0); with scrolls, the program's scroll bar when it overflows, else none.
+CColorEdit *JournalText(QWidget *parent, const char *id, const QRect &place, const QColor &ink, int pixels,
+                        bool scrolls);
+
+// A dialog's 确定 (1, the default) and 取消 (2) at y, from x ok and x cancel.
+std::pair<CPictureButton *, CPictureButton *> AddOkCancel(QDialog *dialog, int ok, int cancel, int y);
 
 void UseJournalLook(QComboBox *box);
 // Columns from a "title,width;…" text; no horizontal scroll bar, the program's vertical one.
