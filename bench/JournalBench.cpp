@@ -123,7 +123,7 @@ void BM_Statistics(benchmark::State &state)
         std::vector<JournalEntry> entries;
         journal.ReadEntries(entries);
         const std::vector<TargetFigure> targets = ComputeTargetFigures(entries);
-        const JournalStats stats = ComputeJournalStats(EntriesOf(entries, std::string("600036")));
+        const JournalStats stats = ComputeJournalStats(entries, std::string("600036"));
         benchmark::DoNotOptimize(stats.p_value);
         if (static_cast<int>(entries.size()) != rows || targets.size() != 2 || stats.count != rows / 2)
             state.SkipWithError("not every outcome was read");
@@ -141,7 +141,7 @@ void BM_StatisticsFiguresOnly(benchmark::State &state)
                            i % 2 ? std::string() : std::string("600036"), false});
     for (auto _ : state) {
         benchmark::DoNotOptimize(ComputeJournalStats(entries).p_value);
-        benchmark::DoNotOptimize(ComputeJournalStats(EntriesOf(entries, std::string("600036"))).p_value);
+        benchmark::DoNotOptimize(ComputeJournalStats(entries, std::string("600036")).p_value);
     }
 }
 BENCHMARK(BM_StatisticsFiguresOnly)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 namespace tanvel {
 
@@ -161,12 +160,14 @@ std::string IntervalText(const Interval &interval, int decimals)
     return buf;
 }
 
-JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries)
+JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries, const std::optional<std::string> &target)
 {
     JournalStats s;
     std::array<BandValues, 4> trendValues;
     std::array<BandValues, 3> riskValues;
     for (const JournalEntry &e : entries) {
+        if (target && e.target != *target)
+            continue;
         if (e.suspended) {
             ++s.suspended;
             continue;
@@ -199,24 +200,25 @@ JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries)
     return s;
 }
 
-std::vector<JournalEntry> EntriesOf(const std::vector<JournalEntry> &entries, const std::optional<std::string> &target)
-{
-    if (!target)
-        return entries;
-    std::vector<JournalEntry> out;
-    for (const JournalEntry &e : entries)
-        if (e.target == *target)
-            out.push_back(e);
-    return out;
-}
-
 std::vector<TargetFigure> ComputeTargetFigures(const std::vector<JournalEntry> &entries)
 {
-    std::map<std::string, TargetFigure> byTarget; // "" sorts first: the market
+    // A journal names few targets, and rows of one target often come together: a short list with
+    // the last one found at hand.
+    std::vector<TargetFigure> figures;
+    std::size_t last = 0;
     for (const JournalEntry &e : entries) {
         if (e.suspended)
             continue;
-        TargetFigure &f = byTarget[e.target];
+        if (last >= figures.size() || figures[last].target != e.target) {
+            last = 0;
+            while (last < figures.size() && figures[last].target != e.target)
+                ++last;
+            if (last == figures.size()) {
+                figures.emplace_back();
+                figures.back().target = e.target;
+            }
+        }
+        TargetFigure &f = figures[last];
         ++f.count;
         const int trend = e.scores[0];
         if (trend == 50)
@@ -224,14 +226,14 @@ std::vector<TargetFigure> ComputeTargetFigures(const std::vector<JournalEntry> &
         ++f.calls;
         f.hits += Hit(trend, e.change) ? 1 : 0;
     }
-    std::vector<TargetFigure> figures;
-    for (auto &[target, f] : byTarget) {
-        f.target = target;
+    for (TargetFigure &f : figures) {
         if (f.calls > 0)
             f.hit_share = static_cast<double>(f.hits) / f.calls;
         f.hit_interval = ClopperPearson(f.hits, f.calls);
-        figures.push_back(std::move(f));
     }
+    // "" sorts first: the market.
+    std::sort(figures.begin(), figures.end(),
+              [](const TargetFigure &a, const TargetFigure &b) { return a.target < b.target; });
     return figures;
 }
 

@@ -69,10 +69,9 @@ inline constexpr int kMinCallsForVerdict = 20;
 inline constexpr const char *kTooFewText = "样本太少，尚不能判断";
 inline constexpr double kIntervalLevel = 0.95;
 
-JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries);
-
-// The entries of one target ("" the market), or all of them when there is none.
-std::vector<JournalEntry> EntriesOf(const std::vector<JournalEntry> &entries, const std::optional<std::string> &target);
+// The figures of every entry, or of one target's ("" the market).
+JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries,
+                                 const std::optional<std::string> &target = std::nullopt);
 
 // Per target: the market first, then the stock codes in ascending order; suspended days left out.
 std::vector<TargetFigure> ComputeTargetFigures(const std::vector<JournalEntry> &entries);

@@ -33,24 +33,30 @@ CREATE TRIGGER IF NOT EXISTS data_outcome_removed AFTER DELETE ON data_outcome
 BEGIN UPDATE history_changes SET n = n + 1; END;
 )sql";
 
-// Added later: where an imported value came from, halted days, and the last import's undo. Halted
-// days have a table of their own, so an earlier version, which reads every data_outcome row as a
-// change, never counts them as flat days. kind: 0 no outcome, 1 a change, 2 halted.
-constexpr const char *kSourceColumn = "ALTER TABLE data_outcome ADD COLUMN source TEXT;";
+// Added later: where an imported value came from, halted days, and the last import's undo. The
+// file names sit in a table of their own, so an outcome's row grows by a small number only: the
+// statistics read every row. Halted days have a table of their own, so an earlier version, which
+// reads every data_outcome row as a change, never counts them as flat days. kind: 0 no outcome,
+// 1 a change, 2 halted; file: the key of a data_outcome_file row, NULL when typed or not known.
+constexpr const char *kFileColumn = "ALTER TABLE data_outcome ADD COLUMN file INTEGER;";
 constexpr const char *kLaterSchema = R"sql(
+CREATE TABLE IF NOT EXISTS data_outcome_file (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE
+);
 CREATE TABLE IF NOT EXISTS data_outcome_halted (
     history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
-    source TEXT
+    file INTEGER
 );
 CREATE TABLE IF NOT EXISTS data_import_undo (
     history_id INTEGER PRIMARY KEY,
     before_kind INTEGER NOT NULL,
     before_change REAL,
     before_by_hand INTEGER,
-    before_source TEXT,
+    before_file INTEGER,
     after_kind INTEGER NOT NULL,
     after_change REAL,
-    source TEXT NOT NULL
+    file INTEGER NOT NULL
 );
 CREATE TRIGGER IF NOT EXISTS data_outcome_halted_with_history AFTER DELETE ON data_history
 BEGIN DELETE FROM data_outcome_halted WHERE history_id = old.id; DELETE FROM data_import_undo WHERE history_id = old.id; END;
@@ -73,8 +79,7 @@ struct Held {
     int kind = kNone;
     double change = 0;
     bool by_hand = false;
-    bool has_source = false;
-    std::string source;
+    long long file = 0; // 0: none
 };
 
 bool Bind(sqlite3_stmt *s, int index, long long id)
@@ -82,10 +87,9 @@ bool Bind(sqlite3_stmt *s, int index, long long id)
     return sqlite3_bind_int64(s, index, id) == SQLITE_OK;
 }
 
-bool BindSource(sqlite3_stmt *s, int index, bool has, const std::string &source)
+bool BindFile(sqlite3_stmt *s, int index, long long file)
 {
-    return (has ? sqlite3_bind_text(s, index, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT)
-                : sqlite3_bind_null(s, index)) == SQLITE_OK;
+    return (file != 0 ? sqlite3_bind_int64(s, index, file) : sqlite3_bind_null(s, index)) == SQLITE_OK;
 }
 
 // Runs a prepared statement once to its end and makes it ready for the next run.
@@ -100,11 +104,11 @@ class OutcomeWriter {
 public:
     explicit OutcomeWriter(sqlite3 *db)
         : m_exists(Prepare(db, "SELECT 1 FROM data_history WHERE id = ?")),
-          m_value(Prepare(db, "SELECT change, by_hand, source FROM data_outcome WHERE history_id = ?")),
-          m_halt(Prepare(db, "SELECT source FROM data_outcome_halted WHERE history_id = ?")),
-          m_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, source) VALUES (?, ?, ?, ?)")),
+          m_value(Prepare(db, "SELECT change, by_hand, file FROM data_outcome WHERE history_id = ?")),
+          m_halt(Prepare(db, "SELECT file FROM data_outcome_halted WHERE history_id = ?")),
+          m_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file) VALUES (?, ?, ?, ?)")),
           m_unset(Prepare(db, "DELETE FROM data_outcome WHERE history_id = ?")),
-          m_halt_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome_halted (history_id, source) VALUES (?, ?)")),
+          m_halt_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome_halted (history_id, file) VALUES (?, ?)")),
           m_halt_unset(Prepare(db, "DELETE FROM data_outcome_halted WHERE history_id = ?"))
     {
     }
@@ -132,8 +136,7 @@ public:
             held.kind = kChange;
             held.change = sqlite3_column_double(v, 0);
             held.by_hand = sqlite3_column_int(v, 1) != 0;
-            held.has_source = sqlite3_column_type(v, 2) != SQLITE_NULL;
-            held.source = sql::Text(v, 2);
+            held.file = sqlite3_column_int64(v, 2); // NULL reads as 0
         }
         if (sqlite3_reset(v) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
             return false;
@@ -145,8 +148,7 @@ public:
         rc = sqlite3_step(h);
         if (rc == SQLITE_ROW) {
             held.kind = kHalted;
-            held.has_source = sqlite3_column_type(h, 0) != SQLITE_NULL;
-            held.source = sql::Text(h, 0);
+            held.file = sqlite3_column_int64(h, 0);
         }
         return sqlite3_reset(h) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
     }
@@ -157,10 +159,10 @@ public:
         case kChange:
             return Bind(m_set.get(), 1, id) && sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
                    sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
-                   BindSource(m_set.get(), 4, held.has_source, held.source) && Run(m_set.get()) &&
+                   BindFile(m_set.get(), 4, held.file) && Run(m_set.get()) &&
                    Remove(m_halt_unset.get(), id);
         case kHalted:
-            return Bind(m_halt_set.get(), 1, id) && BindSource(m_halt_set.get(), 2, held.has_source, held.source) &&
+            return Bind(m_halt_set.get(), 1, id) && BindFile(m_halt_set.get(), 2, held.file) &&
                    Run(m_halt_set.get()) && Remove(m_unset.get(), id);
         default:
             return Remove(m_unset.get(), id) && Remove(m_halt_unset.get(), id);
@@ -184,17 +186,18 @@ JournalStore::Schema JournalStore::ReadSchema()
 {
     Schema schema;
     Stmt s = Prepare(Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
-                                   "('data_outcome', 'data_outcome_halted', 'data_import_undo')");
+                                   "('data_outcome', 'data_outcome_file', 'data_outcome_halted', 'data_import_undo')");
     while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
         const std::string name = sql::Text(s.get(), 0);
         schema.outcome |= name == "data_outcome";
+        schema.files |= name == "data_outcome_file";
         schema.halted |= name == "data_outcome_halted";
         schema.undo |= name == "data_import_undo";
     }
     if (schema.outcome) {
         Stmt columns = Prepare(Connection(), "PRAGMA table_info(data_outcome)");
         while (columns && sqlite3_step(columns.get()) == SQLITE_ROW)
-            schema.source |= sql::Text(columns.get(), 1) == "source";
+            schema.file |= sql::Text(columns.get(), 1) == "file";
     }
     return schema;
 }
@@ -212,7 +215,7 @@ bool JournalStore::EnsureTables()
     sqlite3 *db = Connection();
     Transaction t(db);
     const auto exec = [db](const char *text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
-    return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.source || exec(kSourceColumn)) &&
+    return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
            exec(kLaterSchema) && t.Commit();
 }
 
@@ -221,14 +224,17 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
     rows.clear();
     const Schema schema = ReadSchema();
     std::string text = std::string("SELECT ") + kHistoryColumns;
-    text += schema.outcome ? (schema.source ? ", o.change, o.by_hand, o.source" : ", o.change, o.by_hand, NULL")
+    const bool files = schema.Whole();
+    text += schema.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL")
                            : ", NULL, NULL, NULL";
-    text += schema.halted ? ", s.history_id IS NOT NULL, s.source" : ", 0, NULL";
+    text += files ? ", s.history_id IS NOT NULL, fs.name" : ", 0, NULL";
     text += " FROM data_history h";
     if (schema.outcome)
         text += " LEFT JOIN data_outcome o ON o.history_id = h.id";
-    if (schema.halted)
-        text += " LEFT JOIN data_outcome_halted s ON s.history_id = h.id";
+    if (files)
+        text += " LEFT JOIN data_outcome_file fo ON fo.id = o.file"
+                " LEFT JOIN data_outcome_halted s ON s.history_id = h.id"
+                " LEFT JOIN data_outcome_file fs ON fs.id = s.file";
     text += where + " ORDER BY h.id";
     Stmt s = Prepare(Connection(), text);
     if (!s)
@@ -279,7 +285,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
     std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0 "
                        "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
-    if (schema.halted)
+    if (schema.Whole())
         text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1 "
                 "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
                 "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
@@ -367,11 +373,20 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
     sqlite3 *db = Connection();
     Transaction t(db);
     OutcomeWriter writer(db);
+    Stmt name = Prepare(db, "INSERT OR IGNORE INTO data_outcome_file (name) VALUES (?)");
+    Stmt key = Prepare(db, "SELECT id FROM data_outcome_file WHERE name = ?");
     Stmt log = Prepare(db, "INSERT OR REPLACE INTO data_import_undo (history_id, before_kind, before_change, "
-                           "before_by_hand, before_source, after_kind, after_change, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!t.IsOpen() || !writer.IsReady() || !log ||
+                           "before_by_hand, before_file, after_kind, after_change, file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!t.IsOpen() || !writer.IsReady() || !name || !key || !log ||
         sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
         return -1;
+    // The file's key, its name kept once however many outcomes it gives.
+    const auto bindName = [&source](sqlite3_stmt *s) {
+        return sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    };
+    if (!bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) || sqlite3_step(key.get()) != SQLITE_ROW)
+        return -1;
+    const long long file = sqlite3_column_int64(key.get(), 0);
     int written = 0;
     for (const ImportWrite &w : writes) {
         bool exists = false;
@@ -385,19 +400,20 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         Held after;
         after.kind = w.suspended ? kHalted : kChange;
         after.change = w.suspended ? 0 : w.change;
-        after.has_source = true;
-        after.source = source;
+        after.file = file;
         sqlite3_stmt *l = log.get();
         const bool logged =
             Bind(l, 1, w.id) && sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
             (before.kind == kChange ? sqlite3_bind_double(l, 3, before.change) : sqlite3_bind_null(l, 3)) == SQLITE_OK &&
-            sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK &&
-            BindSource(l, 5, before.has_source, before.source) && sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK &&
-            sqlite3_bind_double(l, 7, after.change) == SQLITE_OK && BindSource(l, 8, true, source) && Run(l);
+            sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
+            sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
+            Bind(l, 8, file) && Run(l);
         if (!logged || !writer.Write(w.id, after))
             return -1;
         ++written;
     }
+    name.reset();
+    key.reset();
     log.reset();
     return t.Commit() ? written : -1;
 }
@@ -405,9 +421,11 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
 bool JournalStore::ReadLastImport(LastImport &last)
 {
     last = LastImport{};
-    if (!ReadSchema().undo)
+    if (!ReadSchema().Whole())
         return true;
-    Stmt s = Prepare(Connection(), "SELECT count(*), max(source) FROM data_import_undo");
+    // Every row of the log names the same file.
+    Stmt s = Prepare(Connection(), "SELECT count(*), max(f.name) FROM data_import_undo u "
+                                   "LEFT JOIN data_outcome_file f ON f.id = u.file");
     if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
         return false;
     last.count = sqlite3_column_int(s.get(), 0);
@@ -423,8 +441,8 @@ bool JournalStore::UndoLastImport(Undone &undone)
     sqlite3 *db = Connection();
     Transaction t(db);
     OutcomeWriter writer(db);
-    Stmt log = Prepare(db, "SELECT history_id, before_kind, before_change, before_by_hand, before_source, after_kind, "
-                           "after_change, source FROM data_import_undo ORDER BY history_id");
+    Stmt log = Prepare(db, "SELECT history_id, before_kind, before_change, before_by_hand, before_file, after_kind, "
+                           "after_change, file FROM data_import_undo ORDER BY history_id");
     if (!t.IsOpen() || !writer.IsReady() || !log)
         return false;
     int rc;
@@ -435,16 +453,15 @@ bool JournalStore::UndoLastImport(Undone &undone)
         before.kind = sqlite3_column_int(l, 1);
         before.change = sqlite3_column_double(l, 2);
         before.by_hand = sqlite3_column_int(l, 3) != 0;
-        before.has_source = sqlite3_column_type(l, 4) != SQLITE_NULL;
-        before.source = sql::Text(l, 4);
+        before.file = sqlite3_column_int64(l, 4);
         const int afterKind = sqlite3_column_int(l, 5);
         const double afterChange = sqlite3_column_double(l, 6);
-        const std::string source = sql::Text(l, 7);
+        const long long file = sqlite3_column_int64(l, 7);
         Held now;
         if (!writer.Read(id, now))
             return false;
         // Only what the import left is given back; anything changed since stays as it is.
-        const bool asLeft = now.kind == afterKind && now.has_source && now.source == source && !now.by_hand &&
+        const bool asLeft = now.kind == afterKind && now.file == file && !now.by_hand &&
                             (afterKind != kChange || now.change == afterChange);
         if (!asLeft) {
             ++undone.kept;

@@ -2,8 +2,9 @@
 
 // The outcomes of saved predictions, in tables beside data_history in the same database, keyed by
 // the prediction's hidden key:
-//   data_outcome         a day's change: typed (by_hand) or imported, with the file's name (source);
+//   data_outcome         a day's change: typed (by_hand) or imported, with the file it came from;
 //   data_outcome_halted  days on which trading was halted (停牌): no change, never counted;
+//   data_outcome_file    the names of the files outcomes came from;
 //   data_import_undo     what the last import changed, as it was before and as the import left it.
 // The tables and their triggers are made, or brought up from an earlier version's data_outcome, in
 // one transaction when the first outcome is written. Triggers on data_history delete a
@@ -69,10 +70,11 @@ private:
     // Which of the journal's tables the file has.
     struct Schema {
         bool outcome = false; // data_outcome
-        bool source = false;  // … with its source column
+        bool file = false;    // … with its file column
+        bool files = false;   // data_outcome_file
         bool halted = false;  // data_outcome_halted
         bool undo = false;    // data_import_undo
-        bool Whole() const { return outcome && source && halted && undo; }
+        bool Whole() const { return outcome && file && files && halted && undo; }
     };
     Schema ReadSchema();
     sqlite3 *Connection() const;

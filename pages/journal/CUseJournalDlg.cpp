@@ -212,7 +212,7 @@ void CUseJournalDlg::ShowFigures()
     const std::optional<std::string> scope =
         index > 0 && index < static_cast<int>(m_scopes.size()) ? m_scopes[static_cast<std::size_t>(index)]
                                                                  : std::nullopt;
-    m_stats = ComputeJournalStats(EntriesOf(m_entries, scope));
+    m_stats = ComputeJournalStats(m_entries, scope);
     // The table's row of the scope shown stands out.
     for (int i = 0; i < m_targets->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_targets->topLevelItem(i);

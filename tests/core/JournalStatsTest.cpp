@@ -216,12 +216,16 @@ TEST(JournalStats, PerTargetFiguresAndTheFilter)
         EXPECT_DOUBLE_EQ(figures[i].hit_interval.lo, ClopperPearson(expected[i].hits, expected[i].calls).lo);
     }
     EXPECT_DOUBLE_EQ(figures[0].hit_share, 0.5);
-    EXPECT_EQ(EntriesOf(entries, std::nullopt).size(), 6u);
-    EXPECT_EQ(EntriesOf(entries, std::string()).size(), 3u);
-    const std::vector<JournalEntry> stock = EntriesOf(entries, std::string("600036"));
-    ASSERT_EQ(stock.size(), 2u);
-    EXPECT_EQ(ComputeJournalStats(stock).hits, 2);
-    EXPECT_TRUE(EntriesOf(entries, std::string("600519")).empty());
+    EXPECT_EQ(ComputeJournalStats(entries, std::nullopt).count, 6);
+    const JournalStats market = ComputeJournalStats(entries, std::string());
+    EXPECT_EQ(market.count, 3);
+    EXPECT_EQ(market.calls, 2);
+    EXPECT_EQ(market.hits, 1);
+    const JournalStats stock = ComputeJournalStats(entries, std::string("600036"));
+    EXPECT_EQ(stock.count, 2);
+    EXPECT_EQ(stock.hits, 2);
+    EXPECT_EQ(stock.first_ymd, 20110103);
+    EXPECT_EQ(ComputeJournalStats(entries, std::string("600519")).count, 0);
 }
 
 TEST(JournalBandNotes, WhatTheJournalSaysOfEachRatingsBand)

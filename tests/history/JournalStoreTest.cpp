@@ -212,13 +212,16 @@ TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWha
     EXPECT_EQ(undone.restored + undone.kept, 0);
     EXPECT_EQ(HeldAll(All()), before);
 
-    // Changed after the import: typed over, cleared, imported again by another file's values, the
+    // Changed after the import: typed over, cleared, imported again from another file, the
     // prediction deleted. Only the untouched one goes back.
     ASSERT_EQ(journal.ApplyImport(writes, "sh600519.csv"), 5);
     ASSERT_TRUE(journal.SetOutcome(rows[0].id, 7.0));
     ASSERT_TRUE(journal.ClearOutcome(rows[1].id));
+    // (as an earlier version's import, or another file's, would leave it)
     ASSERT_EQ(sqlite3_exec(store.connection(),
-                           ("UPDATE data_outcome SET source = 'other.csv' WHERE history_id = " + std::to_string(rows[2].id))
+                           ("INSERT INTO data_outcome_file (name) VALUES ('other.csv'); UPDATE data_outcome SET file = "
+                            "(SELECT id FROM data_outcome_file WHERE name = 'other.csv') WHERE history_id = " +
+                            std::to_string(rows[2].id))
                                .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -356,7 +359,7 @@ TEST_F(JournalStoreTest, AFileOfTheFirstJournalIsBroughtUpInOneTransactionOrNotA
               SQLITE_OK);
     const long long changes = store.Changes();
     EXPECT_FALSE(journal.SetOutcome(rows[2].id, 2.0));
-    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome' AND sql LIKE '%source%'"), 0);
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome' AND sql LIKE '%file%'"), 0);
     EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_import_undo'"), 0);
     EXPECT_EQ(store.Changes(), changes);
     EXPECT_EQ(HeldAll(All()), first);
