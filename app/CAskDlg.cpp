@@ -4,6 +4,7 @@
 #include "BitmapFile.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
+#include "ReadingFont.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -33,9 +34,7 @@ CAskDlg::CAskDlg(QWidget *owner)
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     UseProgramScrollBars(m_edit);
-    QFont font("宋体");
-    font.setPixelSize(16);
-    m_edit->setFont(font);
+    m_edit->setFont(ReadingFont(16));
 
     m_ok = new CPictureButton(this);
     m_ok->setObjectName("1");

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 
 #include <filesystem>
 
@@ -40,6 +41,18 @@ const LeftButton kLeftButtons[] = {
     {"1004", 314, 142, 141, Qt::black, "查看本软件的版本等信息"},
     {"1006", 646, 146, 145, Qt::black, "终止本软件的运行"},
     {"1009", 366, 224, 223, Qt::black, "对照实际涨跌，查看以往预测的统计结果"},
+};
+
+// F1's topic in "help.chm" for each page; the main window's own topic when no page is shown.
+struct PageHelp {
+    int step;
+    const char *topic;
+};
+constexpr PageHelp kPageHelp[] = {
+    {kStepNone, "mainwin.htm"},    {kStepMethod, "method.htm"},   {kStepTime, "time.htm"},
+    {kStepNumber, "number.htm"},   {kStepWord, "word.htm"},       {kStepConfirm, "confirm.htm"},
+    {kStepResult, "result.htm"},   {kStepHistory, "history.htm"}, {kStepProfile, "profile.htm"},
+    {kStepJournal, "journal.htm"},
 };
 
 constexpr const char *kAskCasting = "\r\n\r\n\r\n     是否要中止当前的起卦预测过程？";
@@ -126,6 +139,8 @@ void CMainDlg::ConnectControls()
     connect(m_help, &QPushButton::clicked, this, &CMainDlg::OnHelp);
     connect(m_about, &QPushButton::clicked, this, &CMainDlg::OnAbout);
     connect(m_journal, &QPushButton::clicked, this, &CMainDlg::OnJournal);
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &CMainDlg::OnPageHelp);
     connect(m_exit, &QPushButton::clicked, this, [this] {
         if (ExitSteps())
             done(QDialog::Accepted);
@@ -207,6 +222,21 @@ void CMainDlg::OnJournal()
 void CMainDlg::OnHelp()
 {
     m_app.services().openHelp((std::filesystem::path(m_app.programFolder()) / "help.chm").string());
+}
+
+const char *CMainDlg::HelpTopic(int step)
+{
+    for (const PageHelp &h : kPageHelp)
+        if (h.step == step)
+            return h.topic;
+    return kPageHelp[0].topic;
+}
+
+void CMainDlg::OnPageHelp()
+{
+    // The book's topic as HTML Help names it: "book.chm::/topic.htm".
+    const std::string book = (std::filesystem::path(m_app.programFolder()) / "help.chm").string();
+    m_app.services().openHelp(book + "::/" + HelpTopic(m_page));
 }
 
 void CMainDlg::OnAbout()

@@ -44,6 +44,10 @@ public:
     CPageHost *pageHost() const { return m_pages; }
     QString dateText() const;
 
+    // The help book's topic for a step ("result.htm"), for F1; the main window's own topic with no
+    // page shown.
+    static const char *HelpTopic(int step);
+
     // The steps of leaving: the exit question, then pages, connection and backup. True when the
     // window may close.
     bool ExitSteps();
@@ -70,6 +74,8 @@ private:
     void OnHistory();
     void OnProfile();
     void OnHelp();
+    // F1: the help of the page in front.
+    void OnPageHelp();
     void OnAbout();
     void OnJournal();
 

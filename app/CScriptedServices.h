@@ -33,6 +33,15 @@ public:
         return answer;
     }
     void openHelp(const std::string &file) override { m_help.push_back(file); }
+    std::string chooseSaveFile(const std::string &, const std::string &suggested, const std::string &) override
+    {
+        m_save_offers.push_back(suggested);
+        if (m_save_answers.empty())
+            return {};
+        std::string chosen = m_save_answers.front();
+        m_save_answers.pop_front();
+        return chosen;
+    }
     bool openUrl(const std::string &address) override
     {
         m_urls.push_back(address);
@@ -49,12 +58,14 @@ public:
     bool m_url_opens = true;
     bool m_copy_fails = false;
     std::deque<int> m_answers; // answers to questions with Cancel; 1 (OK) when empty
+    std::deque<std::string> m_save_answers; // paths chosen in save dialogs; cancelled when empty
 
     std::vector<std::string> m_alerts;
     std::vector<std::string> m_alert_captions; // one for each alert
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_help;
+    std::vector<std::string> m_save_offers; // the path each save dialog offered
     std::vector<std::string> m_urls;
     std::vector<std::string> m_copies;
 };

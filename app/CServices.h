@@ -25,7 +25,12 @@ public:
     virtual void warn(const std::string &text) { alert(text); }
     // The program's own question (OK and Cancel) or notice (OK only): 1 for OK, 2 for Cancel.
     virtual int ask(const std::string &text, bool onlyOk) = 0;
+    // A book, or one of its topics as "book.chm::/topic.htm".
     virtual void openHelp(const std::string &file) = 0;
+    // The save dialog: the path the user chose, or empty when cancelled. suggested is the path
+    // offered (its folder is where the dialog opens); filter as "PNG 图片 (*.png)".
+    virtual std::string chooseSaveFile(const std::string &caption, const std::string &suggested,
+                                       const std::string &filter) = 0;
     // False when no program could open the address.
     virtual bool openUrl(const std::string &address) = 0;
     // An atomic copy (see AtomicCopyFile); false on failure.

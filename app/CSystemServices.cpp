@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -77,6 +78,14 @@ void CSystemServices::openHelp(const std::string &file)
 {
     if (m_help_viewer)
         m_help_viewer(file);
+}
+
+std::string CSystemServices::chooseSaveFile(const std::string &caption, const std::string &suggested,
+                                            const std::string &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(caption),
+                                        QString::fromStdString(suggested), QString::fromStdString(filter))
+        .toStdString();
 }
 
 bool CSystemServices::openUrl(const std::string &address)

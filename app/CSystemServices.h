@@ -1,8 +1,8 @@
 #pragma once
 
 // The services seam as the running program uses it: the system clock, the routing tables, Qt's
-// message box, the program's own message dialog, the help window, the desktop's URL handler and
-// atomic file copies.
+// message box, the program's own message dialog, the help window, Qt's save dialog, the desktop's
+// URL handler and atomic file copies.
 
 #include "CServices.h"
 
@@ -22,6 +22,8 @@ public:
     void warn(const std::string &text) override;
     int ask(const std::string &text, bool onlyOk) override;
     void openHelp(const std::string &file) override;
+    std::string chooseSaveFile(const std::string &caption, const std::string &suggested,
+                               const std::string &filter) override;
     bool openUrl(const std::string &address) override;
     bool copyFile(const std::string &from, const std::string &to) override;
 

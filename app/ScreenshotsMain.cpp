@@ -15,6 +15,7 @@
 #include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
 #include "CUseAdviceDlg.h"
+#include "CUseResultDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "ImportWrites.h"
@@ -43,14 +44,19 @@ namespace {
 
 QString g_out;
 
-void Save(QWidget &w, const QString &name)
+void SaveImage(const QImage &image, const QString &name)
 {
-    QApplication::processEvents();
     const QString path = g_out + "/" + name + ".png";
-    if (!w.grab().save(path))
+    if (!image.save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
+}
+
+void Save(QWidget &w, const QString &name)
+{
+    QApplication::processEvents();
+    SaveImage(w.grab().toImage(), name);
 }
 
 // Lets timers run (animations, the history page's reset) for a while.
@@ -159,6 +165,9 @@ int main(int argc, char **argv)
     Save(dlg, "page-14-confirm");
     post(kStepConfirm, kStepResult);
     Save(dlg, "page-15-result");
+    // The picture of the reading that users send to friends, as 保存图片 writes it.
+    if (auto *result = qobject_cast<CUseResultDlg *>(dlg.pageHost()->CurrentPage()))
+        SaveImage(result->ReadingPicture(), "shared-reading");
 
     CUseAdviceDlg advice(app, &dlg);
     SaveModal(advice, "advice", [&] { return advice.exec(); });
@@ -168,6 +177,11 @@ int main(int argc, char **argv)
         score.done(1);
     });
     score.exec();
+
+    // The README's shared picture: 益 (巽 over 震), line 5, for 2026-12-14.
+    app.SetTargetDate(COleDateTime(2026, 12, 14));
+    app.SetCurrentRecord(5, 4, 5, "时间起卦法", "无");
+    SaveImage(CUseResultDlg(app, &dlg, true).ReadingPicture(), "shared-reading-2026");
 
     for (const auto &[button, name] : {std::pair{"1002", "page-16-history"}, std::pair{"1001", "page-17-profile"}}) {
         dlg.m_page = 0; // no question before leaving
@@ -322,6 +336,25 @@ int main(int argc, char **argv)
     backupFailed.m_text = QString::fromUtf8(CPredictApp::kBackupFailed)
                               .replace("%1", QStringLiteral("/home/zhang/.local/share/tanvel/backup"));
     SaveModal(backupFailed, "ask-backup-failed", [&] { return backupFailed.exec(); });
+    // The notices about the database's files, with paths as long as a user's.
+    const struct {
+        const char *name, *text, *first, *second;
+        bool onlyOk;
+    } databaseNotices[] = {
+        {"ask-database-damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false},
+        {"ask-database-busy", CPredictApp::kBusy, "/home/zhang/tanvel/tanvel.mdb", "", true},
+        {"ask-database-restored", CPredictApp::kRestoredNewer, "/home/zhang/tanvel/tanvel-20111004-102547.mdb", "", true},
+        {"ask-other-backup-kept", CPredictApp::kOtherBackupKept,
+         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true},
+        {"ask-other-copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
+         "/opt/tanvel/tanvel.mdb", true},
+    };
+    for (const auto &n : databaseNotices) {
+        CAskDlg notice(&dlg);
+        notice.m_only_ok = n.onlyOk;
+        notice.m_text = QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
+        SaveModal(notice, n.name, [&] { return notice.exec(); });
+    }
 
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();

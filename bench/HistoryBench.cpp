@@ -3,7 +3,17 @@
 //
 // Goals: LoadHistory on 1,000,000 rows within 3x its time on 1,000 rows; DeleteRecord(1) on 100,000
 // rows within 20x one SaveCurrentRecord.
+//
+// SQLite's check of the whole file, on 500 and 1,000,000 rows: the check alone (quick_check and, for
+// comparison, integrity_check); the program's start with the database and its backup in step (the
+// check included); one save as the program makes it (on 500 rows the row, the copy to the backup,
+// the check of the copy and the backup's rotation; on 1,000,000 rows the row alone, the backup
+// waiting for the exit); the exit after a change (the copy, its check, the rotation); and beside
+// them the copy alone, which is what every save's backup cost before the check.
 
+#include "CPredictApp.h"
+#include "CScriptedServices.h"
+#include "DatabaseFiles.h"
 #include "HistoryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -106,8 +116,117 @@ void BM_DeleteRecord1(benchmark::State &state)
         store.DeleteRecord(1);
 }
 
+// The file's own check, as the start and every backup run it.
+void Check(benchmark::State &state, const char *pragma)
+{
+    const std::string path = Table(state.range(0));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_key(db, HistoryStore::kKey, 11);
+    for (auto _ : state) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+        if (sqlite3_step(s) != SQLITE_ROW || std::string(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) != "ok")
+            state.SkipWithError("the check failed");
+        sqlite3_finalize(s);
+        sqlite3_db_release_memory(db); // every check reads the file afresh, as at a start
+    }
+    sqlite3_close(db);
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+void BM_QuickCheck(benchmark::State &state) { Check(state, "PRAGMA quick_check(1)"); }
+void BM_IntegrityCheck(benchmark::State &state) { Check(state, "PRAGMA integrity_check(1)"); }
+
+// A program folder holding a copy of the table, with its backup in step, as the exit leaves them.
+struct Installed {
+    explicit Installed(long rows)
+        : folder(Folder() + "/program-" + std::to_string(rows)), backup(Folder() + "/home/tanvel-" + std::to_string(rows) + ".bak")
+    {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(Table(rows), CPredictApp::DatabasePath(folder),
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const std::string &old : {backup, PreviousBackupPath(backup)})
+            std::filesystem::remove(old);
+        CPredictApp app(services, folder, backup);
+        app.OpenDatabase();
+        app.CloseDatabase();
+    }
+    CScriptedServices services;
+    std::string folder, backup;
+};
+
+// From the start of the open to the loaded history, the check of the database included; the exit
+// copies nothing, as nothing changed.
+void BM_StartWithCheck(benchmark::State &state)
+{
+    Installed files(state.range(0));
+    for (auto _ : state) {
+        CPredictApp app(files.services, files.folder, files.backup);
+        app.OpenDatabase();
+        benchmark::DoNotOptimize(app.m_history.m_total_count);
+        state.PauseTiming();
+        app.CloseDatabase();
+        state.ResumeTiming();
+    }
+    if (!files.services.m_questions.empty() || !files.services.m_alerts.empty())
+        state.SkipWithError("the start said something");
+}
+
+// One save with its backup as the program makes it.
+void BM_SaveWithCheckedBackup(benchmark::State &state)
+{
+    Installed files(state.range(0));
+    CPredictApp app(files.services, files.folder, files.backup);
+    app.OpenDatabase();
+    for (auto _ : state) {
+        app.m_current = Sample(app.m_history.m_total_count + 1);
+        if (!app.SaveCurrentRecord())
+            state.SkipWithError("not saved");
+    }
+    if (!files.services.m_questions.empty())
+        state.SkipWithError("the backup failed");
+}
+
+// The exit after one save: on 1,000,000 rows the close, the copy, the copy's check and the
+// rotation; on 500 rows the save was backed up already, and the exit only finds it in step.
+void BM_ExitAfterASave(benchmark::State &state)
+{
+    Installed files(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CPredictApp app(files.services, files.folder, files.backup);
+        app.OpenDatabase();
+        app.m_current = Sample(app.m_history.m_total_count + 1);
+        app.SaveCurrentRecord();
+        state.ResumeTiming();
+        app.CloseDatabase();
+        state.PauseTiming();
+        if (HistoryStore::Inspect(files.backup, false).rows != app.m_history.m_total_count)
+            state.SkipWithError("the backup is not in step after the exit");
+        state.ResumeTiming();
+    }
+}
+
+// The copy alone, what a save's backup was before the check.
+void BM_BackupCopyOnly(benchmark::State &state)
+{
+    Installed files(state.range(0));
+    for (auto _ : state)
+        AtomicCopyFile(CPredictApp::DatabasePath(files.folder), IncomingBackupPath(files.backup));
+}
+
 } // namespace
 
+BENCHMARK(BM_QuickCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrityCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWithCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithCheckedBackup)->Arg(500)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithCheckedBackup)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitAfterASave)->Arg(500)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExitAfterASave)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupCopyOnly)->Arg(500)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupCopyOnly)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHistory)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCurrentRecord)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteRecord1)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -115,9 +115,19 @@ bool LunarDate::SetSolarDate(const COleDateTime &date)
 
 std::string DateHeaderText(const COleDateTime &date, const LunarDate &calendar)
 {
-    return "拟测日期  阳历:" + std::to_string(date.GetYear()) + "-" + std::to_string(date.GetMonth()) + "-" +
-           std::to_string(date.GetDay()) + "  阴历:" + calendar.m_month_name + "月" + calendar.m_day_name + "  " +
-           calendar.m_year_ganzhi + "年" + calendar.m_month_ganzhi + "月" + calendar.m_day_ganzhi + "日";
+    return "拟测日期  " + SolarDateText(date) + "  " + LunarDateText(calendar);
+}
+
+std::string SolarDateText(const COleDateTime &date)
+{
+    return "阳历:" + std::to_string(date.GetYear()) + "-" + std::to_string(date.GetMonth()) + "-" +
+           std::to_string(date.GetDay());
+}
+
+std::string LunarDateText(const LunarDate &calendar)
+{
+    return "阴历:" + calendar.m_month_name + "月" + calendar.m_day_name + "  " + calendar.m_year_ganzhi + "年" +
+           calendar.m_month_ganzhi + "月" + calendar.m_day_ganzhi + "日";
 }
 
 } // namespace tanvel

@@ -2,8 +2,9 @@
 
 // The target date in the traditional reckoning: lunar month and day (with leap months) and the
 // stem-branch names of the year, the solar month and the day, by the official rules in Beijing
-// time. Works from 1901-01-01 to the end of 2100 from a table computed at build time (LunarTable.h);
-// nothing astronomical is computed at run time.
+// time (its local time before 1929, as the almanacs of those years used). Works from 1901-01-01
+// to the end of 2100 from a table computed at build time (LunarTable.h); nothing astronomical is
+// computed at run time.
 
 #include "COleDateTime.h"
 
@@ -47,7 +48,9 @@ public:
 };
 
 // The main window's date header for a target date and its conversion:
-// "拟测日期  阳历:2011-10-4  阴历:九月初八  辛卯年丁酉月壬辰日".
+// "拟测日期  阳历:2011-10-4  阴历:九月初八  辛卯年丁酉月壬辰日", made of its two halves.
 std::string DateHeaderText(const COleDateTime &date, const LunarDate &calendar);
+std::string SolarDateText(const COleDateTime &date);    // "阳历:2011-10-4"
+std::string LunarDateText(const LunarDate &calendar);   // "阴历:九月初八  辛卯年丁酉月壬辰日"
 
 } // namespace tanvel

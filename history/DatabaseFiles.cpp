@@ -60,6 +60,7 @@ DataLocations ChooseDataLocations(const std::string &programFolder)
         const fs::path backups = fs::path(home) / "backup";
         where.backupPath = BackupPathFor(where.dataFolder, backups.string());
         where.oldBackupPath = beside ? (fs::path(home) / "tanvel.bak").string() : (backups / "tanvel.bak").string();
+        where.otherDataFolder = beside ? home : programFolder;
     }
     return where;
 }
@@ -93,6 +94,13 @@ public:
 private:
     int m_fd;
 };
+
+void SyncFolder(const fs::path &folder)
+{
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
 
 bool WriteAll(int fd, const char *data, std::size_t size)
 {
@@ -149,11 +157,53 @@ bool AtomicCopyFile(const std::string &from, const std::string &to)
         ::unlink(temp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    SyncFolder(folder); // the rename itself made durable
     return true;
+}
+
+std::string PreviousBackupPath(const std::string &backup)
+{
+    return backup + ".1";
+}
+
+std::string IncomingBackupPath(const std::string &backup)
+{
+    return backup + ".new";
+}
+
+bool InstallBackup(const std::string &incoming, const std::string &backup, bool keepPrevious)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(incoming, ec))
+        return false; // nothing to put in place: the backup stays where it is
+    if (keepPrevious && fs::exists(backup, ec) && ::rename(backup.c_str(), PreviousBackupPath(backup).c_str()) != 0)
+        return false;
+    if (::rename(incoming.c_str(), backup.c_str()) != 0)
+        return false;
+    SyncFolder(fs::path(backup).parent_path());
+    return true;
+}
+
+std::string KeepAside(const std::string &path, const std::string &stamp)
+{
+    const fs::path from(path);
+    const std::string stem = from.stem().string(), extension = from.extension().string();
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension;
+        const fs::path aside = from.parent_path() / name;
+        if (fs::exists(aside, ec) || fs::exists(aside.string() + "-journal", ec))
+            continue;
+        if (::link(path.c_str(), aside.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            if (!AtomicCopyFile(path, aside.string()))
+                return {};
+        }
+        SyncFolder(from.parent_path());
+        return aside.string();
+    }
+    return {};
 }
 
 void RemoveLeftoverCopies(const std::string &to)
@@ -171,11 +221,25 @@ void RemoveLeftoverCopies(const std::string &to)
     }
 }
 
+namespace {
+
+constexpr const char *kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+} // namespace
+
 void RemoveJournal(const std::string &database)
 {
     std::error_code ec;
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
+    for (const char *suffix : kJournalSuffixes)
         fs::remove(database + suffix, ec);
+}
+
+void MoveJournal(const std::string &database, const std::string &to)
+{
+    std::error_code ec;
+    for (const char *suffix : kJournalSuffixes)
+        if (fs::exists(database + suffix, ec))
+            fs::rename(database + suffix, to + suffix, ec);
 }
 
 } // namespace tanvel

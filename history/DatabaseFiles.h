@@ -1,7 +1,8 @@
 #pragma once
 
-// Files of the history database: where the user's files and the backup live, and the copy that
-// never leaves a half-written file behind.
+// Files of the history database: where the user's files and the backup live, the copy that never
+// leaves a half-written file behind, the backup's two generations, and files kept aside rather than
+// replaced.
 
 #include <string>
 
@@ -19,6 +20,9 @@ struct DataLocations {
     std::string backupPath;
     // The one backup that earlier versions kept for every copy; empty without a data home.
     std::string oldBackupPath;
+    // The folder of the other copy of the user's database: the data home when the program's folder
+    // takes writes, the program's folder when it does not. Empty without a data home.
+    std::string otherDataFolder;
 };
 
 // Beside the program when its folder is writable; otherwise (installed for all users) in the data
@@ -36,11 +40,27 @@ std::string BackupPathFor(const std::string &dataFolder, const std::string &back
 // source included).
 bool AtomicCopyFile(const std::string &from, const std::string &to);
 
+// The backup's previous generation, kept beside it; and where a new copy waits for its check
+// before it takes the backup's place.
+std::string PreviousBackupPath(const std::string &backup);
+std::string IncomingBackupPath(const std::string &backup);
+
+// Puts the checked copy `incoming` in the backup's place by a rename. With keepPrevious the file
+// that was there becomes the previous generation; without it that generation stays as it was.
+bool InstallBackup(const std::string &incoming, const std::string &backup, bool keepPrevious);
+
+// Gives the file at path a second name in its folder, "<name>-<stamp><extension>" ("-2", "-3" …
+// added when taken), so that a copy renamed over path afterwards leaves it whole: a hard link, or
+// a copy where links are not possible. Returns the new name, empty on failure.
+std::string KeepAside(const std::string &path, const std::string &stamp);
+
 // Removes the temporary files that copies to `to` killed before their rename left behind.
 void RemoveLeftoverCopies(const std::string &to);
 
 // Removes the rollback journal (and any write-ahead log) beside a database file, before another
 // file takes its place: played back into that file, it would mix two databases.
 void RemoveJournal(const std::string &database);
+// Moves them to the database's second name instead, where they still belong to the same file.
+void MoveJournal(const std::string &database, const std::string &to);
 
 } // namespace tanvel

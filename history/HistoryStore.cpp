@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -62,6 +63,12 @@ CREATE TRIGGER history_changed_by_update AFTER UPDATE ON data_history
 BEGIN UPDATE history_changes SET n = n + 1; END;
 )sql";
 
+// A random name given to the file once, copied with it: copies of one database carry the same.
+constexpr const char *kIdentity = R"sql(
+CREATE TABLE history_identity (id TEXT NOT NULL);
+INSERT INTO history_identity VALUES (lower(hex(randomblob(16))));
+)sql";
+
 // A table with only the eleven columns (made elsewhere, or by an early version) gets the hidden key
 // that keeps the insertion order: rebuilt in that order, empty values made harmless.
 constexpr const char *kMoveAside = "ALTER TABLE data_history RENAME TO data_history_made_elsewhere;";
@@ -114,6 +121,7 @@ bool HistoryStore::Open(const std::string &path)
         Close();
         return false;
     }
+    sqlite3_busy_timeout(m_connection, kBusyWaitMs);
     // The key is only checked when the first page is read: a wrong key or a file that is no
     // database fails here.
     Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
@@ -133,43 +141,82 @@ bool HistoryStore::Open(const std::string &path)
     return true;
 }
 
-HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool recover)
+namespace {
+
+using Kind = HistoryStore::FileState::Kind;
+
+// What an error of SQLite says about the file: only a malformed file or one that is no database
+// (or not ours) is damaged; a lock is waited out elsewhere, anything else proves nothing.
+Kind KindOfError(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Kind::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Kind::Busy;
+    default:
+        return Kind::Unreadable;
+    }
+}
+
+// A missing table is no error of the file: it was made before that table existed.
+bool MissingTable(sqlite3 *db, int rc)
+{
+    return rc == SQLITE_ERROR && std::string(sqlite3_errmsg(db)).starts_with("no such table");
+}
+
+} // namespace
+
+HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool recover, bool check)
 {
     FileState state;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        state.kind = Kind::Unreadable;
+        return state;
+    }
+    if (!exists)
+        return state;
     const std::string key = KeyForFile(path, kKey);
     sqlite3 *db = nullptr;
     // Opened for writing, a database rolls back a transaction that a crash left in its journal
     // before it is read; a backup is only ever read.
     const int flags = recover ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) == SQLITE_OK &&
-        sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyWaitMs);
         int rows = 0;
-        state.usable = ReadCount(db, rows);
+        rc = ReadCount(db, rows);
+        if (MissingTable(db, rc)) // a database without the history table holds no row
+            rc = SQLITE_OK;
         state.rows = rows;
-        state.counted = state.usable && ReadChanges(db, state.changes);
     }
+    if (rc == SQLITE_OK) {
+        rc = ReadChanges(db, state.changes);
+        state.counted = rc == SQLITE_OK;
+        if (MissingTable(db, rc))
+            rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) {
+        rc = ReadIdentity(db, state.identity);
+        if (MissingTable(db, rc))
+            rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && check)
+        rc = Check(db);
+    state.kind = rc == SQLITE_OK ? Kind::Usable : KindOfError(rc);
     sqlite3_close_v2(db);
     return state;
 }
 
 bool HistoryStore::IsUsableFile(const std::string &path)
 {
-    return Inspect(path, false).usable;
-}
-
-bool HistoryStore::BackupIsNewer(const FileState &database, const FileState &backup)
-{
-    if (!backup.usable)
-        return false;
-    if (!database.usable)
-        return true;
-    // A database that never held a row gives way to a backup with rows, whatever the counters say:
-    // a file that had rows before it had a counter starts counting at 0.
-    if (IsUntouched(database) && backup.rows > 0)
-        return true;
-    if (database.counted && backup.counted)
-        return backup.changes > database.changes;
-    return false; // without a counter on one side, a database with rows stays
+    return Inspect(path, false).usable();
 }
 
 bool HistoryStore::IsUntouched(const FileState &database)
@@ -177,9 +224,60 @@ bool HistoryStore::IsUntouched(const FileState &database)
     return database.rows == 0 && (!database.counted || database.changes == 0);
 }
 
+bool HistoryStore::SameDatabase(const FileState &a, const FileState &b)
+{
+    return !a.identity.empty() && a.identity == b.identity;
+}
+
+HistoryStore::Restore HistoryStore::ChooseRestore(const FileState &database, const FileState &backup)
+{
+    if (!backup.usable())
+        return Restore::Keep;
+    switch (database.kind) {
+    case Kind::Missing:
+        return Restore::Replace;
+    case Kind::Damaged:
+        return Restore::Ask;
+    case Kind::Busy:
+    case Kind::Unreadable:
+        return Restore::Keep; // nothing proven: nothing replaced
+    case Kind::Usable:
+        break;
+    }
+    // A database that never held a row gives way to a backup with rows, whatever the counters say:
+    // a file that had rows before it had a counter starts counting at 0.
+    if (IsUntouched(database) && backup.rows > 0)
+        return Restore::Replace;
+    // Counts compare only between copies of one database: a file copied in from elsewhere stays.
+    if (SameDatabase(database, backup) && database.counted && backup.counted && backup.changes > database.changes)
+        return Restore::ReplaceKeepingIt;
+    return Restore::Keep;
+}
+
+HistoryStore::Succeed HistoryStore::ChooseSucceed(const FileState &current, const FileState &copy)
+{
+    switch (current.kind) {
+    case Kind::Missing:
+    case Kind::Damaged:
+    case Kind::Unreadable:
+        return Succeed::Freely;
+    case Kind::Busy: // in use by another program: not known to be ours
+        return Succeed::KeepAside;
+    case Kind::Usable:
+        break;
+    }
+    const bool ahead = current.counted && (!copy.counted || current.changes > copy.changes);
+    // A backup written before identities is taken for an older copy unless it has counted more.
+    if (current.identity.empty())
+        return ahead ? Succeed::KeepAside : Succeed::Rotate;
+    if (!SameDatabase(current, copy) || ahead)
+        return Succeed::KeepAside;
+    return current.changes == copy.changes ? Succeed::InStep : Succeed::Rotate;
+}
+
 bool HistoryStore::AddMissingTables()
 {
-    bool table = false, count = false, renumbered = false, changes = false, keyed = false;
+    bool table = false, count = false, renumbered = false, changes = false, identity = false, keyed = false;
     {
         Stmt s = Prepare(m_connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
         if (!s)
@@ -190,6 +288,7 @@ bool HistoryStore::AddMissingTables()
             count |= name == "data_history_count";
             renumbered |= name == "data_history_renumbered";
             changes |= name == "history_changes";
+            identity |= name == "history_identity";
         }
     }
     if (table) {
@@ -197,12 +296,12 @@ bool HistoryStore::AddMissingTables()
         while (s && sqlite3_step(s.get()) == SQLITE_ROW)
             keyed |= Text(s.get(), 1) == "id";
     }
-    if (table && keyed && count && renumbered && changes)
+    if (table && keyed && count && renumbered && changes && identity)
         return true; // nothing to write, so a read-only file opens as well
     Transaction t(m_connection);
     const bool withKey = !table ? Exec(kTable) : keyed || (Exec(kMoveAside) && Exec(kTable) && Exec(kMoveBack));
     return t.IsOpen() && withKey && (count || Exec(kCount)) && (renumbered || Exec(kRenumbered)) &&
-           (changes || Exec(kChanges)) && t.Commit();
+           (changes || Exec(kChanges)) && (identity || Exec(kIdentity)) && t.Commit();
 }
 
 bool HistoryStore::IsWritable() const
@@ -220,7 +319,74 @@ bool HistoryStore::IsWritable() const
 long long HistoryStore::Changes() const
 {
     long long n = -1;
-    return m_connection && ReadChanges(m_connection, n) ? n : -1;
+    return m_connection && ReadChanges(m_connection, n) == SQLITE_OK ? n : -1;
+}
+
+std::string HistoryStore::Identity() const
+{
+    std::string identity;
+    return m_connection && ReadIdentity(m_connection, identity) == SQLITE_OK ? identity : std::string();
+}
+
+int HistoryStore::ReadNote(sqlite3 *db, const std::string &copyPath, FileState &state)
+{
+    Stmt s = Prepare(db, "SELECT identity, changes, rows FROM history_other_copies WHERE path = ?");
+    if (!s)
+        return sqlite3_errcode(db);
+    if (sqlite3_bind_text(s.get(), 1, copyPath.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK)
+        return sqlite3_errcode(db);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW)
+        return rc;
+    state.kind = FileState::Kind::Usable;
+    state.identity = Text(s.get(), 0);
+    state.counted = true;
+    state.changes = sqlite3_column_int64(s.get(), 1);
+    state.rows = sqlite3_column_int64(s.get(), 2);
+    return SQLITE_OK;
+}
+
+bool HistoryStore::NoteCopy(const std::string &copyPath, const FileState &state)
+{
+    Transaction t(m_connection);
+    if (!t.IsOpen() || !Exec("CREATE TABLE IF NOT EXISTS history_other_copies (path TEXT PRIMARY KEY, "
+                             "identity TEXT NOT NULL, changes INTEGER NOT NULL, rows INTEGER NOT NULL)"))
+        return false;
+    Stmt s = Prepare(m_connection, "INSERT OR REPLACE INTO history_other_copies VALUES (?, ?, ?, ?)");
+    return s && BindText(s.get(), 1, copyPath) && BindText(s.get(), 2, state.identity) &&
+           sqlite3_bind_int64(s.get(), 3, state.changes) == SQLITE_OK &&
+           sqlite3_bind_int64(s.get(), 4, state.rows) == SQLITE_OK && sqlite3_step(s.get()) == SQLITE_DONE &&
+           (s.reset(), t.Commit());
+}
+
+std::optional<HistoryStore::FileState> HistoryStore::NotedCopy(const std::string &copyPath) const
+{
+    FileState state;
+    if (!m_connection || ReadNote(m_connection, copyPath, state) != SQLITE_OK)
+        return std::nullopt;
+    return state;
+}
+
+std::optional<HistoryStore::FileState> HistoryStore::NotedIn(const std::string &database, const std::string &copyPath,
+                                                              bool &keepsNotes)
+{
+    keepsNotes = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(database, ec))
+        return std::nullopt;
+    const std::string key = KeyForFile(database, kKey);
+    sqlite3 *db = nullptr;
+    FileState state;
+    int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+        rc = ReadNote(db, copyPath, state);
+        keepsNotes = rc == SQLITE_OK || rc == SQLITE_DONE;
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK ? std::optional<FileState>(state) : std::nullopt;
 }
 
 void HistoryStore::Close()
@@ -254,24 +420,55 @@ bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
     return ok;
 }
 
-bool HistoryStore::ReadCount(sqlite3 *db, int &count)
+namespace {
+
+// Runs a query that yields one row and hands the row to read; otherwise SQLite's error (a row that
+// is not there counts as damage: these tables always hold one).
+template <class Read>
+int ReadOneRow(sqlite3 *db, const char *sql, Read read)
 {
-    Stmt s = Prepare(db, "SELECT n FROM data_history_count");
-    if (!s) // a table made elsewhere, without the counter
-        s = Prepare(db, "SELECT count(*) FROM data_history");
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
-        return false;
-    count = sqlite3_column_int(s.get(), 0);
-    return true;
+    Stmt s = Prepare(db, sql);
+    if (!s)
+        return sqlite3_errcode(db);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    read(s.get());
+    return SQLITE_OK;
 }
 
-bool HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
+} // namespace
+
+int HistoryStore::ReadCount(sqlite3 *db, int &count)
 {
-    Stmt s = Prepare(db, "SELECT n FROM history_changes");
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
-        return false;
-    changes = sqlite3_column_int64(s.get(), 0);
-    return true;
+    auto read = [&count](sqlite3_stmt *s) { count = sqlite3_column_int(s, 0); };
+    const int rc = ReadOneRow(db, "SELECT n FROM data_history_count", read);
+    if (MissingTable(db, rc)) // a table made elsewhere, without the counter
+        return ReadOneRow(db, "SELECT count(*) FROM data_history", read);
+    return rc;
+}
+
+int HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
+{
+    return ReadOneRow(db, "SELECT n FROM history_changes",
+                      [&changes](sqlite3_stmt *s) { changes = sqlite3_column_int64(s, 0); });
+}
+
+int HistoryStore::ReadIdentity(sqlite3 *db, std::string &identity)
+{
+    return ReadOneRow(db, "SELECT id FROM history_identity", [&identity](sqlite3_stmt *s) { identity = Text(s, 0); });
+}
+
+int HistoryStore::Check(sqlite3 *db)
+{
+    // The first problem found is enough; a page that cannot even be read stops the check itself.
+    Stmt s = Prepare(db, "PRAGMA integrity_check(1)");
+    if (!s)
+        return sqlite3_errcode(db);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW)
+        return rc;
+    return Text(s.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
 void HistoryStore::ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r)
@@ -290,16 +487,13 @@ void HistoryStore::ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &
 
 void HistoryStore::LoadHistory()
 {
-    m_loaded_whole = false;
-    if (!ReadCount(m_connection, m_total_count)) {
+    if (ReadCount(m_connection, m_total_count) != SQLITE_OK) {
         m_alert(kLoadFailed);
         return;
     }
     m_loaded_count = 0;
-    if (m_total_count <= 0) {
-        m_loaded_whole = true;
+    if (m_total_count <= 0)
         return;
-    }
     std::vector<std::pair<long long, long long>> ranges;
     if (!ReadRenumbered(ranges)) {
         m_alert(kLoadFailed);
@@ -325,8 +519,6 @@ void HistoryStore::LoadHistory()
     }
     if (m_loaded_count < kMaxLoaded && rc != SQLITE_DONE)
         m_alert(kLoadFailed);
-    else
-        m_loaded_whole = true;
 }
 
 bool HistoryStore::DeleteAndRenumber(int position)

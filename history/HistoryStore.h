@@ -9,12 +9,17 @@
 // read the older ones; a third notes the key ranges whose orders a delete renumbered, so a delete
 // does not rewrite every later row at once: the orders are applied when the database is closed. A
 // fourth, history_changes, counts every change to the rows, raised by triggers in the change's own
-// transaction: of two copies of one database, the one with the higher count is the newer.
+// transaction. A fifth, history_identity, holds a random name given to the file when it was made:
+// copies of one database share it, so of two files with the same name the one with the higher
+// count is the newer; counts of files with different names say nothing about each other. A sixth,
+// history_other_copies, made when first needed, notes what the user was told of the other copy of
+// their database.
 
 #include "HistoryRecord.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,42 +44,84 @@ public:
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
 
+    // How long a file that another program has locked is waited for, at every read and write.
+    static constexpr int kBusyWaitMs = 3000;
+
     // Opens (creating when new) the database file with the program's key, and adds to a file made
-    // elsewhere or by an earlier version what the store needs (the hidden key, the counters). False
-    // when the file is not a database with that key or cannot be opened; the caller reports it.
+    // elsewhere or by an earlier version what the store needs (the hidden key, the counters, the
+    // identity). False when the file is not a database with that key or cannot be opened; the
+    // caller reports it.
     bool Open(const std::string &path);
     void Close();
     bool IsOpen() const { return m_connection != nullptr; }
     // Whether a change can be written: the file and its folder (where the journal goes) take writes.
     bool IsWritable() const;
-    // The change counter of the open file; -1 when there is none.
+    // The change counter of the open file; -1 when there is none or it cannot be read, which is
+    // never a count: a file whose counter cannot be read is not in step with any backup.
     long long Changes() const;
+    // The identity of the open file; empty when it has none.
+    std::string Identity() const;
     // The open connection, for the journal's own table beside data_history.
     sqlite3 *connection() const { return m_connection; }
     // Reads obj_date … m_change_yao of a row selected in the table's column order, obj_date being
     // column `first`; the order is left to the caller.
     static void ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r);
 
-    // What a start-up weighs before it restores a backup.
+    // What a start-up, a backup and a restore weigh about a file.
     struct FileState {
-        bool usable = false;  // opens with the program's key and holds the history table
+        enum class Kind {
+            Missing,    // no file
+            Usable,     // opens with the program's key; its tables read (and, when checked, whole)
+            Damaged,    // proven: SQLite says it is malformed or no database, or the check fails
+            Busy,       // another program held a lock for longer than kBusyWaitMs
+            Unreadable, // anything else (no permission, an I/O error): not proven damaged
+        };
+        Kind kind = Kind::Missing;
         bool counted = false; // has the change counter
         long long changes = 0;
         long long rows = 0;
+        std::string identity; // empty for a file made before identities (or one that cannot take one)
+        bool usable() const { return kind == Kind::Usable; }
     };
-    // Reads the state of a file without creating or changing it. With recover, a transaction that a
-    // crash left unfinished is rolled back first, as any open for writing would do; a backup is
-    // read without it.
-    static FileState Inspect(const std::string &path, bool recover);
-    // Whether the file opens with the program's key and holds the history table: a backup that
-    // does not is never restored over the working database.
+    // Reads the state of a file without creating it or adding anything. With recover, a
+    // transaction that a crash left unfinished is rolled back first, as any open for writing would
+    // do; a backup is read without it. With check, SQLite's own check of the whole file runs too.
+    static FileState Inspect(const std::string &path, bool recover, bool check = false);
+    // Whether the file opens with the program's key and holds the history table.
     static bool IsUsableFile(const std::string &path);
-    // Whether the backup is to replace the database: when the database is missing or unusable, or
-    // the backup has seen more changes, or when the database never held a row and the backup has
-    // rows. A file without the counter gives way only in that last case.
-    static bool BackupIsNewer(const FileState &database, const FileState &backup);
     // A database that never held a row: nothing in it can be lost.
     static bool IsUntouched(const FileState &database);
+    // Whether two files are copies of one database: both carry the same identity.
+    static bool SameDatabase(const FileState &a, const FileState &b);
+
+    // What a start does with the last good backup beside the database.
+    enum class Restore {
+        Keep,             // the database stays
+        Replace,          // missing, or never held a row: the backup takes its place
+        ReplaceKeepingIt, // a newer copy of the same database: the database is kept aside first
+        Ask,              // the database is damaged: the user chooses
+    };
+    static Restore ChooseRestore(const FileState &database, const FileState &backup);
+
+    // What a new backup (a checked copy of the database) does with the file already at its place.
+    enum class Succeed {
+        Freely,    // none there, or it is no good: the previous generation stays as it is
+        Rotate,    // an older copy of the same database: it becomes the previous generation
+        InStep,    // the same database at the same count: nothing to write
+        KeepAside, // another database's backup, or one ahead of this copy: kept as a file of its own
+    };
+    static Succeed ChooseSucceed(const FileState &current, const FileState &copy);
+
+    // Notes about the other copy of the user's database (beside the program or in the data home):
+    // the state it had when this database was brought from it, or when the user was last told
+    // about it, so that the user hears of it once for each change. NoteCopy writes the note into
+    // the open database; NotedCopy reads it from the open one, NotedIn from a file; each gives
+    // nothing when there is no note for that path. keepsNotes tells whether the file takes notes at
+    // all (one made by an earlier version does not).
+    bool NoteCopy(const std::string &copyPath, const FileState &state);
+    std::optional<FileState> NotedCopy(const std::string &copyPath) const;
+    static std::optional<FileState> NotedIn(const std::string &database, const std::string &copyPath,
+                                            bool &keepsNotes);
 
     // Appends the record as a new row, then reloads. Shows "保存失败!" and returns false when the
     // row was not written.
@@ -82,9 +129,6 @@ public:
     // Reads the row count and the newest rows into slots 1..m_loaded_count, oldest first. Shows
     // "读取数据库history表失败!" on failure; what was read so far stays.
     void LoadHistory();
-    // Whether the last load read what it had to: a file that fails it may be damaged, and is
-    // never copied over its backup.
-    bool LoadedWhole() const { return m_loaded_whole; }
     // Deletes the row at the 1-based position and renumbers the orders of the rows after it, then
     // reloads. A position beyond m_total_count does nothing at all. Failures are silent; returns
     // whether the row was deleted.
@@ -97,8 +141,12 @@ public:
 private:
     bool Exec(const char *sql);
     bool AddMissingTables();
-    static bool ReadCount(sqlite3 *db, int &count);
-    static bool ReadChanges(sqlite3 *db, long long &changes);
+    // Each returns SQLite's result: SQLITE_OK, or the error that stopped it.
+    static int ReadCount(sqlite3 *db, int &count);
+    static int ReadChanges(sqlite3 *db, long long &changes);
+    static int ReadIdentity(sqlite3 *db, std::string &identity);
+    static int Check(sqlite3 *db);
+    static int ReadNote(sqlite3 *db, const std::string &copyPath, FileState &state);
     bool DeleteAndRenumber(int position);
     bool ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges);
     bool ApplyRenumbering();
@@ -106,7 +154,6 @@ private:
 
     Alert m_alert;
     sqlite3 *m_connection = nullptr;
-    bool m_loaded_whole = false;
 };
 
 } // namespace tanvel

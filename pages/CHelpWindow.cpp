@@ -464,10 +464,16 @@ QVariant CHelpWindow::loadBookResource(const QUrl &url) const
 
 void ShowHelp(const QString &chmPath, QWidget *near)
 {
-    const QString path = QFileInfo(chmPath).absoluteFilePath();
+    // "book.chm::/topic.htm" names a topic, as HTML Help takes it.
+    const qsizetype split = chmPath.indexOf(QLatin1String("::/"));
+    const QString path = QFileInfo(split < 0 ? chmPath : chmPath.left(split)).absoluteFilePath();
+    const QUrl topic =
+        split < 0 ? QUrl() : QUrl(QLatin1String(CHelpWindow::kScheme) + QLatin1Char(':') + chmPath.mid(split + 2));
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *help = qobject_cast<CHelpWindow *>(window);
         if (help && help->chmPath() == path && help->isVisible()) {
+            if (!topic.isEmpty())
+                help->showTopic(topic);
             help->showNormal();
             help->raise();
             help->activateWindow();
@@ -476,8 +482,10 @@ void ShowHelp(const QString &chmPath, QWidget *near)
     }
     // No owner: the window outlives the dialog that asked for it, and the program's dialogs, which
     // block only their own owners, leave it free to take clicks, the wheel and a close.
-    auto *help = new CHelpWindow(chmPath);
+    auto *help = new CHelpWindow(path);
     help->setAttribute(Qt::WA_DeleteOnClose);
+    if (!topic.isEmpty() && help->isBookOpen())
+        help->showTopic(topic);
     QScreen *screen = near ? near->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         // Wholly on the screen, whatever the screen's size and the scale factor.

@@ -77,7 +77,8 @@ private:
 };
 
 // Opens the help book in its own window without an owner, centred on the screen of near (the
-// window that asked for it), or raises the window that already shows the book.
+// window that asked for it), or raises the window that already shows the book. "book.chm::/a.htm"
+// opens (or turns the open window) to that topic.
 void ShowHelp(const QString &chmPath, QWidget *near);
 
 } // namespace tanvel

@@ -6,6 +6,7 @@
 #include "BitmapResource.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
+#include "ReadingFont.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "GbkText.h"
@@ -118,6 +119,7 @@ void CUsePlayerDlg::SkinControls()
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->SetColors(3, 36, 58, 210, 210, 210);
+        box->setFont(ReadingFont(14));
         UseProgramScrollBars(box);
     }
 

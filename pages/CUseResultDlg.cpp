@@ -8,12 +8,22 @@
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
+#include "CReadingPicture.h"
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 #include "journal/CJournalBandNotes.h"
+#include "ReadingFont.h"
+#include "SharedReading.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace tanvel {
@@ -40,6 +50,10 @@ constexpr std::array<int, 8> kTextIds = {0, 1084, 1085, 1086, 1087, 1090, 1089, 
 constexpr std::array<const char *, 8> kTextCaptions = {"",         "主卦卦辞", "动爻爻辞", "互卦卦辞",
                                                        "变卦卦辞", "主卦分析", "互卦分析", "变卦分析"};
 constexpr int kFirstAnalysis = 5;
+
+// The two boxes' text: two whole lines fit the 48-pixel text box.
+constexpr int kReadingPixels = 14;
+constexpr int kReadingMargin = 4;
 
 void Skin(CPictureButton *button, const QRect &place, int first, int second)
 {
@@ -69,6 +83,7 @@ CUseResultDlg::CUseResultDlg(CPredictApp &app, QObject *owner, bool viewing, QWi
     SkinControls();
     ShowReading();
     ConnectControls();
+    CreatePictureButtons();
     if (m_viewing)
         ShowJournalNotes();
     // The page opens on the main hexagram's judgement and analysis.
@@ -104,7 +119,8 @@ void CUseResultDlg::CreateControls()
         b->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         b->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         UseProgramScrollBars(b);
-        b->document()->setDocumentMargin(6); // keeps the text off the bitmap's frame
+        b->setFont(ReadingFont(kReadingPixels));
+        b->document()->setDocumentMargin(kReadingMargin); // keeps the text off the bitmap's frame
         return b;
     };
     m_analysis_box = box(1036);
@@ -119,7 +135,7 @@ void CUseResultDlg::PlaceControls()
 {
     setGeometry(0, 0, kWidth, kHeight);
     setFixedSize(kWidth, kHeight);
-    // The page's own font, 宋体 10 pt, for the text buttons' captions and the two boxes.
+    // The page's own font, 宋体 10 pt, for the text buttons' captions.
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(13);
     setFont(font);
@@ -303,6 +319,92 @@ void CUseResultDlg::OnScore()
 void CUseResultDlg::OnHint()
 {
     m_app.services().ask(kHintText, true);
+}
+
+void CUseResultDlg::CreatePictureButtons()
+{
+    // Above the finish button, clear of the bagua ring, for a new reading and a saved one alike.
+    const struct {
+        CPictureButton *CUseResultDlg::*member;
+        const char *id;
+        int y, first, second;
+        const char *tooltip;
+    } buttons[] = {
+        {&CUseResultDlg::m_save_picture, "1116", 165, 231, 232, "把这次预测保存为一张图片（PNG）"},
+        {&CUseResultDlg::m_copy_picture, "1117", 204, 233, 234, "把这次预测作为图片复制到剪贴板"},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new CPictureButton(this);
+        button->setObjectName(QString::fromLatin1(b.id));
+        Skin(button, QRect(665, b.y, 85, 31), b.first, b.second);
+        button->SetTooltipText(QString::fromUtf8(b.tooltip));
+        button->setCursor(Qt::PointingHandCursor);
+        this->*b.member = button;
+    }
+    connect(m_save_picture, &QPushButton::clicked, this, &CUseResultDlg::OnSavePicture);
+    connect(m_copy_picture, &QPushButton::clicked, this, &CUseResultDlg::OnCopyPicture);
+}
+
+QImage CUseResultDlg::ReadingPicture() const
+{
+    if (!m_app.m_pZhuGua || !m_app.m_pHuGua || !m_app.m_pBianGua)
+        return {};
+    return CReadingPicture(MakeSharedReading(m_app.m_obj_date, m_app.m_calendar, *m_app.m_pZhuGua, *m_app.m_pHuGua,
+                                             *m_app.m_pBianGua, m_app.m_current))
+        .Render();
+}
+
+QString CUseResultDlg::PictureFolderFile() const
+{
+    return QDir(QString::fromStdString(m_app.dataFolder())).filePath(QString::fromLatin1(kPictureFolderFile));
+}
+
+QString CUseResultDlg::PictureFolder() const
+{
+    QFile file(PictureFolderFile());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString folder = QString::fromUtf8(file.read(4096)).trimmed();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+bool CUseResultDlg::OnSavePicture()
+{
+    if (!m_app.m_pZhuGua)
+        return false;
+    const std::string name = SharedPictureName(m_app.m_obj_date, m_app.m_pZhuGua->GetGuaName());
+    const std::string suggested = QDir(PictureFolder()).filePath(QString::fromStdString(name)).toStdString();
+    const std::string chosen = m_app.services().chooseSaveFile("保存图片", suggested, "PNG 图片 (*.png)");
+    if (chosen.empty())
+        return false;
+    const QString path = QString::fromStdString(WithPngSuffix(chosen));
+    // Written whole or not at all: a failed write leaves no half picture behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !ReadingPicture().save(&file, "PNG") || !file.commit()) {
+        m_app.services().ask(QString::fromUtf8(kPictureFailed).arg(path).toStdString(), true);
+        return false;
+    }
+    // Remembered beside the user's other files; a folder that cannot be remembered costs only the
+    // next dialog's starting place.
+    QSaveFile folder(PictureFolderFile());
+    if (folder.open(QIODevice::WriteOnly)) {
+        folder.write(QFileInfo(path).absolutePath().toUtf8() + '\n');
+        folder.commit();
+    }
+    m_app.services().ask(QString::fromUtf8(kPictureSaved).arg(path).toStdString(), true);
+    return true;
+}
+
+void CUseResultDlg::OnCopyPicture()
+{
+    const QImage picture = ReadingPicture();
+    if (picture.isNull())
+        return;
+    QGuiApplication::clipboard()->setImage(picture);
+    m_app.services().ask(kPictureCopied, true);
 }
 
 void CUseResultDlg::paintEvent(QPaintEvent *event)

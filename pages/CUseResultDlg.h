@@ -5,6 +5,7 @@
 // the history page it only shows a saved prediction (viewing): no save, no save question.
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +44,19 @@ public:
     void OnScore();
     void OnHint();
 
+    // The reading as one picture to send to friends (see CReadingPicture): saved as a PNG file
+    // where the user chooses, the folder remembered for next time, or copied to the clipboard.
+    static constexpr const char *kPictureFolderFile = "picture_folder.txt";
+    static constexpr const char *kPictureFailed = "\r\n\r\n    图片无法保存到：\r\n    %1\r\n\r\n"
+                                                  "    请检查该文件夹能否写入、磁盘是否已满。";
+    static constexpr const char *kPictureSaved = "\r\n\r\n    图片已保存到：\r\n    %1";
+    static constexpr const char *kPictureCopied =
+        "\r\n\r\n    图片已复制到剪贴板，\r\n    可以直接粘贴到聊天窗口或文档中。";
+    QImage ReadingPicture() const;
+    // False when nothing was written: cancelled, or the write failed (and the user was told).
+    bool OnSavePicture();
+    void OnCopyPicture();
+
     const bool m_viewing;
     bool m_saved = false;
     QString m_gua_text;      // what the text box shows, with its "\r\n"
@@ -57,6 +71,10 @@ private:
     void SkinControls();
     void ShowReading();
     void ConnectControls();
+    void CreatePictureButtons();
+    // Where the save dialog opens: the folder of the last picture saved, else the pictures folder.
+    QString PictureFolder() const;
+    QString PictureFolderFile() const; // in the data folder, where it is remembered
     // Marks text button k (1..7) as the selected one of its group; init also places and skins all
     // seven.
     void Select(int k, bool init);
@@ -75,6 +93,8 @@ private:
     // Text buttons by selection number 1..7 (index 0 unused): 1084, 1085, 1086, 1087, 1090, 1089, 1088.
     std::array<CPictureButton *, 8> m_texts{};
     CPictureButton *m_finish = nullptr;
+    CPictureButton *m_save_picture = nullptr; // 1116
+    CPictureButton *m_copy_picture = nullptr; // 1117
     std::array<CPictureButton *, 3> m_labels{}; // main, mutual, changed: 1081, 1082, 1083
     CBitmapEdit *m_analysis_box = nullptr;      // 1036
     CBitmapEdit *m_text_box = nullptr;          // 1035

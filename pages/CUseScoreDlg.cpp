@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tanvel {
 
 namespace {
@@ -38,6 +40,15 @@ QColor CUseScoreDlg::StepColour(int step)
         if (c.step == step)
             return QColor::fromRgb(c.colour);
     return {};
+}
+
+QColor CUseScoreDlg::RatingColour(int rating)
+{
+    QRgb colour = kBarColours.front().colour;
+    for (const BarColour &c : kBarColours)
+        if (rating >= c.step)
+            colour = c.colour;
+    return QColor::fromRgb(colour);
 }
 
 CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
@@ -119,11 +130,49 @@ void CUseScoreDlg::OnTimer()
             const int h = BarHeight(step);
             m_bars[i]->setGeometry(kBarX[i], kBarBottom - h, kBarWidth, h);
             ++step;
+            // The number rides on the bar: repaint the column it moves in.
+            update(QRect(kBarX[i] - 16, 0, kBarWidth + 32, kBarBottom));
         }
         finished = finished && step > m_target[i];
     }
     if (finished)
         m_timer->stop();
+}
+
+int CUseScoreDlg::Drawn(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    return std::max(0, std::min(m_step[i] - 1, m_target[i]));
+}
+
+QString CUseScoreDlg::NumberText(int index) const
+{
+    const int drawn = Drawn(index);
+    return drawn > 0 ? QString::number(drawn) : QString();
+}
+
+QRect CUseScoreDlg::NumberRect(int index) const
+{
+    const int top = kBarBottom - BarHeight(Drawn(index));
+    return QRect(kBarX[static_cast<std::size_t>(index)] - 14, top - 24, kBarWidth + 28, 22);
+}
+
+void CUseScoreDlg::PaintNumbers(QPainter &p) const
+{
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(17);
+    font.setBold(true);
+    p.setFont(font);
+    for (int i = 0; i < static_cast<int>(m_bars.size()); ++i) {
+        const QString number = NumberText(i);
+        if (number.isEmpty())
+            continue;
+        const QRect r = NumberRect(i);
+        p.setPen(QColor(0, 0, 0, 150)); // a soft shadow, so it reads on the gradient
+        p.drawText(r.translated(1, 1), Qt::AlignCenter, number);
+        p.setPen(QColor(238, 238, 232));
+        p.drawText(r, Qt::AlignCenter, number);
+    }
 }
 
 void CUseScoreDlg::OnExplain()
@@ -144,6 +193,7 @@ void CUseScoreDlg::paintEvent(QPaintEvent *event)
     // Read at every paint; a missing file leaves the window bare.
     QPainter p(this);
     DrawBitmapFile(p, QStringLiteral("use_score.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
+    PaintNumbers(p);
 }
 
 } // namespace tanvel

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QPainter;
 class QTimer;
 
 namespace tanvel {
@@ -35,6 +36,8 @@ public:
     static constexpr int BarHeight(int step) { return step * 150 / 100; }
     // The colour a bar takes when its step reaches 1, 26, 51, 76; invalid for other steps.
     static QColor StepColour(int step);
+    // The colour of a bar grown to that rating.
+    static QColor RatingColour(int rating);
 
     explicit CUseScoreDlg(CPredictApp &app, QWidget *parent = nullptr);
 
@@ -55,6 +58,11 @@ public:
     void OnTimer();
     void OnExplain();
 
+    // The number each bar shows above its top, growing with it: the rating units drawn so far;
+    // empty before the bar starts. index 0..2.
+    QString NumberText(int index) const;
+    QRect NumberRect(int index) const;
+
     QTimer *animationTimer() const { return m_timer; }
     CColorEdit *bar(int index) const { return m_bars[static_cast<std::size_t>(index)]; } // 0..2
     CJournalBandNotes *journalNotes() const { return m_journal_notes; }
@@ -64,6 +72,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    int Drawn(int index) const; // rating units bar index has grown to
+    void PaintNumbers(QPainter &p) const;
+
     CPredictApp &m_app;
     QTimer *const m_timer;
     std::array<CColorEdit *, 3> m_bars{}; // 1122, 1123, 1124

@@ -5,7 +5,13 @@
 // equinox of date through libnova's equatorial precession and nutation, and the Sun's annual
 // aberration (-20.4898"/R) is applied (libnova 0.16's own solar aberration is 360 times too small
 // and its ecliptic precession returns zero). The moments are found in Terrestrial Time and turned
-// into Beijing time (UTC+8) with ΔT (below).
+// into universal time with ΔT (below), then into the civil time the almanacs of that year used:
+//   before 1914  apparent solar time at Beijing (116°25′ E), the mean time there corrected by the
+//                equation of time;
+//   1914-1928    Beijing local mean time, UT + 7 h 45 m 40 s;
+//   from 1929    UTC+8.
+// Where the almanac the tests check against (tests/core/data/almanac_1901_2100.tsv) and this
+// reckoning part, the almanac decides (kAlmanacDays, below).
 //
 // The rules are those of the national standard for compiling the Chinese calendar: a month begins
 // on the day that holds the new moon; the month holding the winter solstice (冬至) is month 11;
@@ -14,7 +20,7 @@
 //
 // Usage: lunargen OUTPUT.cpp [MOMENTS.txt]
 // MOMENTS.txt, if given, lists every new moon and solar term of the span that falls within three
-// minutes of Beijing midnight: the days almanacs dispute.
+// minutes of midnight in the time of its year: the days almanacs dispute.
 
 #include <libnova/libnova.h>
 
@@ -91,11 +97,58 @@ double DeltaT(double jd)
     return -20.0 + 32.0 * u * u - 0.5628 * (2150.0 - y);
 }
 
-// Beijing civil time, as a Julian day (days start at .5).
-double BeijingFromTT(double jde) { return jde - DeltaT(jde) / 86400.0 + 8.0 / 24.0; }
+double UniversalFromTT(double jde) { return jde - DeltaT(jde) / 86400.0; }
 
-// Day number of the civil day holding a Beijing-time Julian day.
-std::int64_t DayOf(double jdBeijing) { return static_cast<std::int64_t>(std::floor(jdBeijing + 0.5)); }
+// Apparent minus mean solar time at a universal-time Julian day, in days. The Sun's hour angle is
+// apparent sidereal time minus its apparent right ascension, both from libnova; the right
+// ascension is taken from the apparent longitude above (libnova's own solar right ascension stays
+// in the J2000 frame, minutes of time off by 1900).
+double EquationOfTime(double jd)
+{
+    const double jde = jd + DeltaT(jd) / 86400.0;
+    ln_lnlat_posn apparent{SunApparent(jde), 0.0};
+    ln_equ_posn equ{};
+    ln_get_equ_from_ecl(&apparent, jde, &equ);
+    const double meanSolar = (jd + 0.5 - std::floor(jd + 0.5)) * 360.0; // UT as an angle from midnight
+    const double hourAngle = ln_get_apparent_sidereal_time(jd) * 15.0 - equ.ra;
+    return Diff(hourAngle + 180.0, meanSolar) / 360.0;
+}
+
+enum class Reckoning { Apparent, Mean, Standard };
+
+constexpr double kBeijingLongitude = 116.0 + 25.0 / 60.0; // 7 h 45 m 40 s east of Greenwich
+
+// The civil time the almanacs used when a moment fell, by universal time.
+Reckoning ReckoningAt(double jd)
+{
+    static const double meanFrom = [] {
+        ln_date d{1914, 1, 1, 0, 0, 0};
+        return ln_get_julian_day(&d) - kBeijingLongitude / 360.0;
+    }();
+    static const double standardFrom = [] {
+        ln_date d{1929, 1, 1, 0, 0, 0};
+        return ln_get_julian_day(&d) - 8.0 / 24.0;
+    }();
+    return jd < meanFrom ? Reckoning::Apparent : jd < standardFrom ? Reckoning::Mean : Reckoning::Standard;
+}
+
+// A moment (TT) in the civil time of its year, as a Julian day (days start at .5).
+double CivilFromTT(double jde)
+{
+    const double jd = UniversalFromTT(jde);
+    switch (ReckoningAt(jd)) {
+    case Reckoning::Apparent:
+        return jd + kBeijingLongitude / 360.0 + EquationOfTime(jd);
+    case Reckoning::Mean:
+        return jd + kBeijingLongitude / 360.0;
+    case Reckoning::Standard:
+        break;
+    }
+    return jd + 8.0 / 24.0;
+}
+
+// Day number of the civil day holding a civil-time Julian day.
+std::int64_t DayOf(double jdCivil) { return static_cast<std::int64_t>(std::floor(jdCivil + 0.5)); }
 
 void DateOf(std::int64_t day, int &y, int &m, int &d)
 {
@@ -116,6 +169,19 @@ struct Moment {
     double jde;   // TT
     int term;     // solar longitude / 15 for a term; -1 for a new moon
     std::int64_t day;
+    bool almanac = false; // day set by kAlmanacDays
+};
+
+// Where the almanac and the reckoning of its year part, the almanac decides. Each entry is a moment
+// the reckoning leaves within a minute of midnight, and the day the almanac gives it.
+struct AlmanacDay {
+    int term; // as in Moment
+    int y, m, d;
+};
+constexpr AlmanacDay kAlmanacDays[] = {
+    // 立春 1910 falls at 23:59:22.6 on 02-04 in Beijing apparent solar time, 37 s before midnight,
+    // closer than the almanac makers' own theory of the Sun could tell; the almanac has 02-05.
+    {21, 1910, 2, 5},
 };
 
 // The moment (TT) after about when f, a longitude rising by rate degrees a day, reaches target.
@@ -138,16 +204,17 @@ std::string Describe(const Moment &m)
                                            "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬",
                                            "小雪", "大雪", "冬至", "小寒", "大寒", "立春", "雨水", "惊蛰"};
     // Whole tenths of a second, so that 59.96 s is written as the next minute.
-    const double jd = BeijingFromTT(m.jde) + 0.5;
+    const double jd = CivilFromTT(m.jde) + 0.5;
     const std::int64_t day = static_cast<std::int64_t>(std::floor(jd));
     const std::int64_t tenths = std::llround((jd - static_cast<double>(day)) * 864000.0);
     int y, mo, d;
     DateOf(day + tenths / 864000, y, mo, d);
     const std::int64_t t = tenths % 864000;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%d %s", y, mo, d, static_cast<int>(t / 36000),
+    static const char *const kReckonings[3] = {"北京真太阳时", "北京平太阳时", "UTC+8"};
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%d %s %s", y, mo, d, static_cast<int>(t / 36000),
                   static_cast<int>(t / 600 % 60), static_cast<int>(t / 10 % 60), static_cast<int>(t % 10),
-                  m.term < 0 ? "朔" : kTerms[m.term]);
+                  kReckonings[static_cast<int>(ReckoningAt(UniversalFromTT(m.jde)))], m.term < 0 ? "朔" : kTerms[m.term]);
     return buf;
 }
 
@@ -170,7 +237,7 @@ int main(int argc, char **argv)
         int k = static_cast<int>(std::ceil(SunApparent(t) / 15.0)) % 24;
         while (t < end) {
             t = Solve(SunApparent, k * 15.0, t + 1.0, 0.9856);
-            terms.push_back({t, k, DayOf(BeijingFromTT(t))});
+            terms.push_back({t, k, DayOf(CivilFromTT(t))});
             k = (k + 1) % 24;
             t += 13.0;
         }
@@ -181,8 +248,23 @@ int main(int argc, char **argv)
         t += Range360(-elongation(t)) / 12.19;
         while (t < end) {
             t = Solve(elongation, 0.0, t, 12.19);
-            moons.push_back({t, -1, DayOf(BeijingFromTT(t))});
+            moons.push_back({t, -1, DayOf(CivilFromTT(t))});
             t += 29.53;
+        }
+    }
+
+    for (const AlmanacDay &a : kAlmanacDays) {
+        const std::int64_t day = DayNumber(a.y, a.m, a.d);
+        bool found = false;
+        for (Moment &m : a.term < 0 ? moons : terms)
+            if (m.term == a.term && std::fabs(CivilFromTT(m.jde) + 0.5 - static_cast<double>(day)) * 1440.0 < 1.0) {
+                m.day = day;
+                m.almanac = found = true;
+            }
+        if (!found) {
+            std::cerr << "lunargen: no moment within a minute of the almanac's day " << a.y << "-" << a.m << "-" << a.d
+                      << "\n";
+            return 1;
         }
     }
 
@@ -288,7 +370,8 @@ int main(int argc, char **argv)
 
     std::ofstream out(argv[1]);
     out << "// Generated at build time by tools/lunargen with libnova (VSOP87, ELP2000-82B); do not edit.\n"
-           "// New moons and solar terms in Beijing time (UTC+8), months by the official rules.\n\n"
+           "// New moons and solar terms in Beijing apparent solar time before 1914, Beijing mean time\n"
+           "// 1914-1928 and UTC+8 from 1929; months by the official rules.\n\n"
            "#include \"LunarTable.h\"\n\nnamespace tanvel {\n\n"
            "const std::uint32_t kLunarYears[kLunarTableYears] = {";
     for (std::size_t i = 0; i < years.size(); ++i)
@@ -307,12 +390,16 @@ int main(int argc, char **argv)
         std::vector<Moment> all = terms;
         all.insert(all.end(), moons.begin(), moons.end());
         for (const Moment &m : all) {
-            const double b = BeijingFromTT(m.jde) + 0.5;
+            const double b = CivilFromTT(m.jde) + 0.5;
             const double minutes = (b - std::round(b)) * 1440.0;
             int y, mo, d;
             DateOf(m.day, y, mo, d);
-            if (std::fabs(minutes) <= 3.0 && y >= 1901 && y <= kLastYear)
-                list << Describe(m) << "\n";
+            if (std::fabs(minutes) <= 3.0 && y >= 1901 && y <= kLastYear) {
+                list << Describe(m);
+                if (m.almanac)
+                    list << " (almanac: " << y << "-" << mo / 10 << mo % 10 << "-" << d / 10 << d % 10 << ")";
+                list << "\n";
+            }
         }
     }
     return 0;

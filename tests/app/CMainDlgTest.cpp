@@ -6,6 +6,7 @@
 #include "CSwitchPageEvent.h"
 #include "HistoryRows.h"
 #include "ProgramSetup.h"
+#include "ShowActive.h"
 #include "TempFolder.h"
 
 #include <QCoreApplication>
@@ -242,6 +243,34 @@ TEST_F(CMainDlgTest, HelpAndAbout)
     EXPECT_EQ(pages.aboutRuns, 1);
 }
 
+// F1 opens the help book at the topic of the page in front.
+TEST_F(CMainDlgTest, F1OpensTheHelpOfThePageInFront)
+{
+    ASSERT_TRUE(ShowActive(&dlg));
+    const struct {
+        std::function<void()> go;
+        const char *topic;
+    } cases[] = {
+        {[] {}, "mainwin.htm"},
+        {[&] { Click("1000"); }, "method.htm"},
+        {[&] { Post(kStepMethod, 2); }, "number.htm"},
+        {[&] { Post(kStepNumber, kStepConfirm); }, "confirm.htm"},
+        {[&] { Post(kStepConfirm, kStepResult); }, "result.htm"},
+        {[&] { Click("1002"); }, "history.htm"},
+        {[&] { Post(kStepHistory, kStepResult); }, "result.htm"}, // a saved prediction
+        {[&] { Click("1001"); }, "profile.htm"},
+        {[&] { Click("1009"); }, "journal.htm"},
+        {[&] { Post(kStepJournal, kStepNone); }, "mainwin.htm"},
+    };
+    for (const auto &c : cases) {
+        c.go();
+        const std::size_t before = services.m_help.size();
+        QTest::keyClick(&dlg, Qt::Key_F1);
+        ASSERT_EQ(services.m_help.size(), before + 1) << c.topic;
+        EXPECT_EQ(services.m_help.back(), folder.file("help.chm") + "::/" + c.topic);
+    }
+}
+
 // Checks, at the moment the backup is written, that the page and the connection are gone.
 class OrderCheckingServices : public CScriptedServices {
 public:
@@ -276,6 +305,7 @@ TEST(CMainDlgExit, ClosesPagesThenTheConnectionThenWritesTheBackup)
         return std::string(page.isNull() ? "page gone" : "page alive") +
                (app.m_history.IsOpen() ? ", open" : ", closed");
     };
+    ASSERT_TRUE(AddHistoryRows(app.databasePath(), 1)); // a change the exit has to back up
     services.m_answers = {1};
     EXPECT_TRUE(dlg.ExitSteps());
     EXPECT_EQ(services.stateAtBackup, "page gone, closed");

@@ -5,6 +5,7 @@
 #include "TextCatalogue.h"
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -254,7 +255,76 @@ TEST_F(CPredictAppTest, OpensOnceWhoeverAsksFirst)
     app->CloseDatabase();
     app->OpenDatabase(); // after the exit steps nothing opens again
     EXPECT_FALSE(app->m_history.IsOpen());
-    EXPECT_EQ(services.m_copies.size(), copies + 1); // the exit's backup only
+    EXPECT_EQ(services.m_copies.size(), copies) << "nothing changed: the exit copies nothing";
+}
+
+// The exit backs up what changed since the last backup, a delete's renumbering (written by the
+// close) included, and nothing else.
+TEST_F(CPredictAppTest, TheExitCopiesOnlyWhatChanged)
+{
+    {
+        auto app = Start();
+        for (int i = 0; i < 3; ++i) {
+            app->SetTargetDate(COleDateTime(2011, 10, 4));
+            app->SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+            ASSERT_TRUE(app->SaveCurrentRecord());
+        }
+        services.m_copies.clear();
+        app->CloseDatabase();
+        EXPECT_TRUE(services.m_copies.empty()) << "every save was backed up already";
+    }
+    auto app = Start();
+    ASSERT_TRUE(app->DeleteRecord(1));
+    const long long afterDelete = HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes;
+    services.m_copies.clear();
+    app->CloseDatabase();
+    EXPECT_EQ(services.m_copies.size(), 1u) << "the renumbering at the close";
+    EXPECT_GT(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes, afterDelete);
+    EXPECT_EQ(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes,
+              HistoryStore::Inspect(folder.file("tanvel.mdb"), false).changes);
+}
+
+// A large database is backed up at the exit, not after each change (the check of every copy would
+// take too long); a run that ends without its exit steps leaves the backup behind, and the next
+// start catches it up.
+TEST_F(CPredictAppTest, ALargeDatabaseIsBackedUpAtTheExitAndTheNextStart)
+{
+    const std::string bak = backup.file("tanvel/tanvel.bak");
+    auto save = [](CPredictApp &app) {
+        app.SetTargetDate(COleDateTime(2011, 10, 4));
+        app.SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+        return app.SaveCurrentRecord();
+    };
+    {
+        auto app = Start();
+        sqlite3 *db = app->m_history.connection();
+        ASSERT_EQ(sqlite3_exec(db,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                               "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
+                               "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) SELECT i, 40820.0, "
+                               "'无妄', '二爻动', '渐', '履', '时间起卦法', '无', 1, 4, 2 FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        app->LoadHistory();
+        app->CloseDatabase();
+    }
+    ASSERT_GT(std::filesystem::file_size(folder.file("tanvel.mdb")), CPredictApp::kLargestBackupAtEveryChange);
+    EXPECT_EQ(HistoryStore::Inspect(bak, false).rows, 120000);
+    {
+        auto app = Start();
+        services.m_copies.clear();
+        ASSERT_TRUE(save(*app));
+        EXPECT_TRUE(services.m_copies.empty());
+    } // ended without the exit steps
+    EXPECT_EQ(HistoryStore::Inspect(bak, false).rows, 120000);
+    auto app = Start();
+    EXPECT_EQ(HistoryStore::Inspect(bak, false).rows, 120001) << "caught up at the start";
+    ASSERT_TRUE(save(*app));
+    services.m_copies.clear();
+    app->CloseDatabase();
+    EXPECT_EQ(services.m_copies.size(), 1u);
+    EXPECT_EQ(HistoryStore::Inspect(bak, false).rows, 120002);
+    EXPECT_TRUE(services.m_questions.empty());
 }
 
 TEST(CInstanceLock, OnlyOneHolderAtATime)

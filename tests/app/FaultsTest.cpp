@@ -5,6 +5,7 @@
 
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
+#include "DamagedFiles.h"
 #include "DatabaseFiles.h"
 #include "HistoryRows.h"
 #include "ScopedEnv.h"
@@ -346,6 +347,7 @@ DataLocations InDataHome(const std::string &programFolder, const std::string &da
     DataLocations where = LocationsFor(programFolder, dataHome);
     where.dataFolder = (std::filesystem::path(dataHome) / "tanvel").string();
     where.backupPath = BackupPathFor(where.dataFolder, (std::filesystem::path(dataHome) / "tanvel/backup").string());
+    where.otherDataFolder = programFolder;
     std::filesystem::create_directories(where.dataFolder);
     return where;
 }
@@ -546,7 +548,7 @@ TEST(Faults, RowSavedWithTwentyKilobytesFreeSurvivesARestart)
 // The copy to the backup is killed after its temporary file was written, before the rename.
 class KilledBeforeTheRename : public CScriptedServices {
 public:
-    explicit KilledBeforeTheRename(std::string backup) : m_backup(std::move(backup)) {}
+    explicit KilledBeforeTheRename(const std::string &backup) : m_backup(IncomingBackupPath(backup)) {}
     bool copyFile(const std::string &from, const std::string &to) override
     {
         if (to == m_backup) {
@@ -594,6 +596,7 @@ TEST(Faults, KillBetweenCommitAndBackupRenameKeepsTheRow)
 // What a raw look at the file says: its row count and whether it is whole.
 struct RawLook {
     long long rows = -1;
+    long long outcomes = -1;
     std::string integrity;
 };
 
@@ -607,6 +610,11 @@ RawLook LookInto(const std::string &path)
         if (sqlite3_prepare_v2(db, "SELECT count(*) FROM data_history", -1, &s, nullptr) == SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
             look.rows = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM data_outcome", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            look.outcomes = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
         s = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
@@ -812,35 +820,6 @@ TEST(Faults, FreshDatabaseBesideTheBackupOfAnUpgradedFileGetsTheRowsBack)
     EXPECT_EQ(HistoryStore::Inspect(files.backupPath(), false).rows, 4);
 }
 
-// A database whose newest rows cannot be read (a bad sector) is never copied over its good backup,
-// neither at the start nor at the exit.
-TEST(Faults, DamagedDatabaseIsNeverCopiedOverItsGoodBackup)
-{
-    Install files;
-    {
-        CScriptedServices services;
-        auto app = files.Start(services);
-        ASSERT_TRUE(AddHistoryRows(files.databasePath(), 600));
-        ASSERT_TRUE(SaveCode(*app, 600001)); // the database is ahead of the backup by this save
-        services.m_copy_fails = true;
-        ASSERT_TRUE(SaveCode(*app, 600002));
-    }
-    ASSERT_EQ(LookInto(files.backupPath()).rows, 601);
-    const auto size = std::filesystem::file_size(files.databasePath());
-    {
-        std::fstream f(files.databasePath(), std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(static_cast<std::streamoff>(size - 2048));
-        f << std::string(1024, '\x5a');
-    }
-    CScriptedServices services;
-    auto app = files.Start(services);
-    EXPECT_EQ(services.m_alerts, std::vector<std::string>{HistoryStore::kLoadFailed});
-    app->CloseDatabase();
-    const RawLook backup = LookInto(files.backupPath());
-    EXPECT_EQ(backup.rows, 601);
-    EXPECT_EQ(backup.integrity, "ok");
-}
-
 // A crash left a hot journal in the data home, then the user removed the database beside it (and
 // its backup). The program folder's rows brought along must not have that journal played into them.
 TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
@@ -998,6 +977,396 @@ TEST(Faults, WithoutAHomeThereIsNoBackupAndTheUserIsToldOnce)
     EXPECT_EQ(services.m_questions, (std::vector<std::string>{CPredictApp::kNoBackup}));
     EXPECT_TRUE(services.m_copies.empty());
     EXPECT_EQ(CodesAtStart(program.path(), where), Codes({600001}));
+}
+
+// The name a file kept aside gets at the scripted services' time.
+std::string Aside(const std::string &path)
+{
+    const std::filesystem::path p(path);
+    return (p.parent_path() / (p.stem().string() + "-20111004-102547" + p.extension().string())).string();
+}
+
+bool ExecIn(const std::string &database, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Rows written straight into the database, the first `outcomes` of them with an outcome (one
+// change each), with no backup: the next exit of the program makes it.
+void AddRowsWithOutcomes(const std::string &database, int rows, int outcomes)
+{
+    HistoryStore store([](const std::string &) {});
+    ASSERT_TRUE(store.Open(database));
+    ASSERT_TRUE(AddHistoryRows(database, rows));
+    JournalStore journal(store);
+    std::vector<JournalRow> saved;
+    ASSERT_TRUE(journal.ReadAll(saved));
+    for (int i = 0; i < outcomes; ++i)
+        ASSERT_TRUE(journal.SetOutcome(saved[static_cast<std::size_t>(i)].id, 0.5 + i));
+}
+
+// 40 predictions, 30 with an outcome; the backup holds them all.
+void SaveFortyWithThirtyOutcomes(const Install &files)
+{
+    CScriptedServices services;
+    auto app = files.Start(services);
+    ASSERT_NO_FATAL_FAILURE(AddRowsWithOutcomes(files.databasePath(), 40, 30));
+    app->LoadHistory();
+    app->CloseDatabase();
+    ASSERT_TRUE(services.m_questions.empty());
+    ASSERT_EQ(LookInto(files.backupPath()).outcomes, 30);
+}
+
+// Damage anywhere in the database (not only in its newest rows) is found by the start's check and
+// told at once. The user chooses: the last good backup in its place, the damaged file kept under a
+// name with the time; or the damaged file kept in use, and the good backup left exactly as it was.
+TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
+{
+    const struct {
+        const char *name;
+        bool backupBehind; // the last save's backup failed: the database holds a row more
+        std::function<bool(const std::string &)> damage;
+    } damages[] = {
+        {"a page of outcomes zeroed", false, [](const std::string &p) { return ZeroPageOf(p, "data_outcome"); }},
+        {"the counter's page zeroed", true, [](const std::string &p) { return ZeroPageOf(p, "history_changes"); }},
+        {"the last page cut off", true, CutLastPage},
+    };
+    for (const auto &d : damages)
+        for (const bool restore : {true, false}) {
+            SCOPED_TRACE(testing::Message() << d.name << (restore ? ", restored" : ", kept"));
+            Install files;
+            ASSERT_NO_FATAL_FAILURE(SaveFortyWithThirtyOutcomes(files));
+            if (d.backupBehind) {
+                CScriptedServices services;
+                auto app = files.Start(services);
+                services.m_copy_fails = true;
+                ASSERT_TRUE(SaveCode(*app, 600041));
+                app->CloseDatabase();
+            }
+            const std::string good = FileBytes(files.backupPath());
+            ASSERT_TRUE(d.damage(files.databasePath()));
+            const std::string damaged = FileBytes(files.databasePath());
+
+            CScriptedServices services;
+            services.m_answers = {restore ? 1 : 2};
+            auto app = files.Start(services);
+            const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
+            const std::string aside = Aside(files.databasePath());
+            if (restore) {
+                EXPECT_EQ(services.m_questions,
+                          (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
+                EXPECT_EQ(FileBytes(aside), damaged) << "kept as it was, with whatever it holds";
+                EXPECT_EQ(app->m_history.m_total_count, 40);
+                EXPECT_TRUE(services.m_alerts.empty());
+                EXPECT_TRUE(SaveCode(*app, 600042)) << "saves work again";
+            } else {
+                EXPECT_EQ(services.m_questions, std::vector<std::string>{question});
+                EXPECT_FALSE(std::filesystem::exists(aside));
+            }
+            app->LoadHistory(); // the history page opened
+            app->CloseDatabase();
+            EXPECT_EQ(LookInto(files.backupPath()).integrity, "ok");
+            if (restore) {
+                const RawLook database = LookInto(files.databasePath());
+                EXPECT_EQ(database.rows, 41);
+                EXPECT_EQ(database.outcomes, 30);
+                EXPECT_EQ(LookInto(files.backupPath()).rows, 41);
+            } else {
+                EXPECT_EQ(FileBytes(files.backupPath()), good) << "the good backup is untouched";
+                EXPECT_EQ(FileBytes(files.databasePath()), damaged);
+            }
+        }
+}
+
+// Damage that appears while the program runs is found when the exit backs up what changed: told at
+// once, with the same choice; the damaged file never replaces the good backup.
+TEST(Faults, DamageFoundAtTheExitIsToldAndTheGoodBackupKept)
+{
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restored" : "kept");
+        Install files;
+        ASSERT_NO_FATAL_FAILURE(SaveFortyWithThirtyOutcomes(files));
+        CScriptedServices services;
+        auto app = files.Start(services);
+        services.m_copy_fails = true;
+        ASSERT_TRUE(SaveCode(*app, 600041)); // not backed up: the exit has a change to copy
+        services.m_copy_fails = false;
+        services.m_questions.clear();
+        const std::string good = FileBytes(files.backupPath());
+        ASSERT_TRUE(ZeroPageOf(files.databasePath(), "data_outcome"));
+        const std::string damaged = FileBytes(files.databasePath());
+
+        services.m_answers = {restore ? 1 : 2};
+        app->CloseDatabase();
+        const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
+        const std::string aside = Aside(files.databasePath());
+        EXPECT_EQ(FileBytes(files.backupPath()), good);
+        if (restore) {
+            EXPECT_EQ(services.m_questions,
+                      (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
+            EXPECT_EQ(FileBytes(aside), damaged);
+            EXPECT_EQ(FileBytes(files.databasePath()), good);
+        } else {
+            EXPECT_EQ(services.m_questions, std::vector<std::string>{question});
+            EXPECT_EQ(FileBytes(files.databasePath()), damaged);
+        }
+    }
+}
+
+// Another process holds an EXCLUSIVE lock on the database (the sqlcipher shell, a sync tool), taken
+// in a child; released after releaseAfterMs, or (with -1) when Release is called.
+class LockedByAnother {
+public:
+    LockedByAnother(const std::string &database, int releaseAfterMs)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3 *db = nullptr;
+            const bool locked = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+                                sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
+                                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            char c = locked ? 'y' : 'n';
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+            if (releaseAfterMs >= 0)
+                ::usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
+            else
+                n = ::read(release[0], &c, 1); // until the parent lets go
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char c = 'n';
+        m_locked = m_pid > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+        m_release = release[1];
+    }
+    ~LockedByAnother() { Release(); }
+    LockedByAnother(const LockedByAnother &) = delete;
+    LockedByAnother &operator=(const LockedByAnother &) = delete;
+
+    bool locked() const { return m_locked; }
+    void Release()
+    {
+        if (m_release < 0)
+            return;
+        ::close(m_release);
+        m_release = -1;
+        int status = 0;
+        if (m_pid > 0)
+            ::waitpid(m_pid, &status, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
+
+// A lock at the start is no damage: it is waited for a few seconds; one held longer leaves the
+// database alone (nothing opened, nothing restored, nothing backed up) and the user is told. The
+// database is a row ahead of its backup, whose folder refused the last save's copy.
+TEST(Faults, ALockAtTheStartIsWaitedForAndNeverCostsTheNewerRows)
+{
+    const struct {
+        const char *name;
+        int releaseAfterMs;
+        bool opens;
+    } cases[] = {
+        {"released within the wait", HistoryStore::kBusyWaitMs / 3, true},
+        {"held throughout the start", -1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install files;
+        ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files));
+        {
+            CScriptedServices services;
+            auto app = files.Start(services);
+            services.m_copy_fails = true;
+            ASSERT_TRUE(SaveCode(*app, 600004));
+            app->CloseDatabase();
+            ASSERT_EQ(BackupNotices(services), 1);
+        }
+        const std::string backup = FileBytes(files.backupPath());
+        LockedByAnother lock(files.databasePath(), c.releaseAfterMs);
+        ASSERT_TRUE(lock.locked());
+        {
+            CScriptedServices services;
+            auto app = files.Start(services);
+            if (c.opens) {
+                EXPECT_TRUE(services.m_questions.empty());
+                EXPECT_TRUE(services.m_alerts.empty());
+                EXPECT_EQ(LoadedCodes(app->m_history), Codes(Range(600001, 600004)));
+            } else {
+                EXPECT_EQ(services.m_questions,
+                          std::vector<std::string>{CPredictApp::Fill(CPredictApp::kBusy, files.databasePath())});
+                EXPECT_FALSE(app->m_history.IsOpen());
+                EXPECT_FALSE(SaveCode(*app, 600005)) << "no save is reported that is not kept";
+                app->CloseDatabase();
+                EXPECT_EQ(FileBytes(files.backupPath()), backup) << "nothing copied";
+            }
+        }
+        lock.Release();
+        CScriptedServices services;
+        auto app = files.Start(services);
+        EXPECT_EQ(LoadedCodes(app->m_history), Codes(Range(600001, 600004)));
+        EXPECT_EQ(LookInto(files.backupPath()).rows, 4) << "the backup caught up";
+        EXPECT_TRUE(services.m_questions.empty());
+    }
+}
+
+// Files from elsewhere: a database copied in from another computer (its counter lower than the
+// backup's), or a valid backup of another folder put at this folder's backup path (a synced home).
+// Counters of different databases say nothing: the database in the folder is kept, and so is the
+// other file, under a name of its own; the user is told once.
+TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
+{
+    struct Setup {
+        std::string program;
+        DataLocations where;
+        int rows, outcomes; // what the folder's database holds after the start
+        int asideRows;      // what the file kept aside holds
+    };
+    TempFolder home, thisComputer, otherComputer, otherFolder;
+    const struct {
+        const char *name;
+        std::function<Setup()> setup;
+    } cases[] = {
+        {"a database copied in from another computer",
+         [&] {
+             const DataLocations here = LocationsFor(thisComputer.path(), home.path());
+             SaveRun(thisComputer.path(), here, Range(700001, 700020));
+             // Deletes and renumbering raise a counter fast.
+             EXPECT_TRUE(ExecIn(CPredictApp::DatabasePath(thisComputer.path()), "UPDATE history_changes SET n = 80"));
+             SaveRun(thisComputer.path(), here, {}); // the backup in step at 80
+             AddRowsWithOutcomes(CPredictApp::DatabasePath(otherComputer.path()), 60, 15); // counter 75
+             std::filesystem::copy_file(CPredictApp::DatabasePath(otherComputer.path()),
+                                        CPredictApp::DatabasePath(thisComputer.path()),
+                                        std::filesystem::copy_options::overwrite_existing);
+             return Setup{thisComputer.path(), here, 60, 15, 20};
+         }},
+        {"another folder's backup at this folder's backup path",
+         [&] {
+             const DataLocations here = LocationsFor(thisComputer.path(), home.path());
+             const DataLocations there = LocationsFor(otherFolder.path(), home.path());
+             SaveRun(thisComputer.path(), here, Range(600001, 600003));
+             SaveRun(otherFolder.path(), there, Range(700001, 700007));
+             std::filesystem::copy_file(there.backupPath, here.backupPath,
+                                        std::filesystem::copy_options::overwrite_existing);
+             return Setup{thisComputer.path(), here, 3, 0, 7};
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string &folder : {home.path(), thisComputer.path(), otherComputer.path(), otherFolder.path()})
+            for (const auto &e : std::filesystem::directory_iterator(folder))
+                std::filesystem::remove_all(e.path());
+        const Setup s = c.setup();
+        const std::string aside = Aside(s.where.backupPath);
+        {
+            CScriptedServices services;
+            auto app = StartAt(services, s.program, s.where);
+            EXPECT_EQ(app->m_history.m_total_count, s.rows);
+            EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kOtherBackupKept, aside)});
+            app->CloseDatabase();
+        }
+        EXPECT_EQ(LookInto(CPredictApp::DatabasePath(s.program)).outcomes, s.outcomes > 0 ? s.outcomes : -1);
+        EXPECT_EQ(LookInto(aside).rows, s.asideRows);
+        EXPECT_EQ(LookInto(s.where.backupPath).rows, s.rows);
+        CScriptedServices services;
+        auto app = StartAt(services, s.program, s.where);
+        EXPECT_EQ(app->m_history.m_total_count, s.rows);
+        EXPECT_TRUE(services.m_questions.empty()) << "told once";
+    }
+}
+
+// An older copy of the same database put in its place (an archive unpacked over the folder) gives way
+// to the backup, which is newer; the older copy is kept under a name with the time, and the user
+// told where.
+TEST(Faults, AnOlderCopyOfTheSameDatabaseGivesWayToTheBackupAndIsKept)
+{
+    Install files;
+    {
+        CScriptedServices services;
+        auto app = files.Start(services);
+        ASSERT_TRUE(SaveCode(*app, 600001));
+        app->CloseDatabase();
+    }
+    const std::string older = FileBytes(files.databasePath());
+    SaveEarlierRows(files); // three more, backed up
+    std::ofstream(files.databasePath(), std::ios::binary | std::ios::trunc) << older;
+
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600001, 600002, 600003}));
+    const std::string aside = Aside(files.databasePath());
+    EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kRestoredNewer, aside)});
+    EXPECT_EQ(FileBytes(aside), older);
+}
+
+// Every backup keeps the one it replaced as the previous generation: a backup that goes bad on the
+// disk is never the only copy.
+TEST(Faults, ABackupThatGoesBadLeavesThePreviousGeneration)
+{
+    Install files;
+    ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files)); // three saves, each backed up
+    const std::string previous = PreviousBackupPath(files.backupPath());
+    ASSERT_EQ(LookInto(previous).rows, 2);
+    {
+        std::fstream f(files.backupPath(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(2048);
+        f << std::string(4096, '\x5a');
+    }
+    std::filesystem::remove(files.databasePath());
+
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600002}));
+    EXPECT_TRUE(services.m_questions.empty());
+    EXPECT_TRUE(services.m_alerts.empty());
+    ASSERT_TRUE(SaveCode(*app, 600004));
+    app->CloseDatabase();
+    EXPECT_EQ(LookInto(files.backupPath()).rows, 3);
+    EXPECT_EQ(LookInto(files.backupPath()).integrity, "ok");
+    EXPECT_EQ(LookInto(previous).integrity, "ok");
+}
+
+// The user's rows in the other copy of the database (in the data home while the program's folder was
+// read-only, or beside the program while it took writes) never leave the view without a word: told
+// once for each change of that copy, which stays as it is.
+TEST(Faults, RowsInTheOtherCopyAreNeverHiddenWithoutAWord)
+{
+    TempFolder program, home, unrelated;
+    const DataLocations writable = LocationsFor(program.path(), home.path());
+    const DataLocations readOnly = InDataHome(program.path(), home.path());
+    const std::string inProgram = CPredictApp::DatabasePath(program.path());
+    const std::string inHome = CPredictApp::DatabasePath(readOnly.dataFolder);
+    using Said = std::vector<std::string>;
+
+    EXPECT_EQ(SaveRun(program.path(), writable, Range(600001, 600003)), Said{});
+    EXPECT_EQ(SaveRun(program.path(), readOnly, {600004, 600005}), Said{}) << "brought along: nothing hidden";
+    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
+    EXPECT_EQ(SaveRun(program.path(), writable, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inHome, inProgram)});
+    EXPECT_EQ(SaveRun(program.path(), writable, {600006}), Said{}) << "told once";
+    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inProgram, inHome)});
+    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
+    EXPECT_EQ(SaveRun(unrelated.path(), LocationsFor(unrelated.path(), home.path()), {}), Said{})
+        << "a program folder the data home's copy never came from";
+
+    EXPECT_EQ(CodesAtStart(program.path(), writable), Codes({600001, 600002, 600003, 600006}));
+    EXPECT_EQ(CodesAtStart(program.path(), readOnly), Codes(Range(600001, 600005)));
 }
 
 } // namespace

@@ -148,12 +148,7 @@ TEST(LunarSpan, AgreesWithTheAlmanac)
     ASSERT_EQ(almanac.size(), 200u);
     for (const AlmanacYear &a : almanac) {
         SCOPED_TRACE(a.year);
-        // The almanac's tables before 1929 were reckoned in Beijing local mean time (116°25′E,
-        // UTC+7:45:40); ours in UTC+8 throughout, as the standard asks. The new moon of
-        // 1916-02-04 00:05 (UTC+8) fell at 23:51 on 02-03 in local mean time, so the almanac
-        // starts that year a day earlier.
-        const std::int64_t newYearDay = a.year == 1916 ? a.newYear + 1 : a.newYear;
-        const LunarDate newYear = At(newYearDay), eve = At(newYearDay - 1);
+        const LunarDate newYear = At(a.newYear), eve = At(a.newYear - 1);
         EXPECT_EQ(newYear.m_month_name + newYear.m_day_name, "一初一");
         EXPECT_TRUE(eve.m_nongli_month == 12) << eve.m_month_name;
 
@@ -169,7 +164,7 @@ TEST(LunarSpan, AgreesWithTheAlmanac)
         // The leap month, if any, between this 春节 and the next.
         std::string leapName;
         const std::int64_t end = a.year < 2100 ? almanac[a.year - 1900].newYear : COleDateTime::SerialDay(2100, 12, 31);
-        for (std::int64_t day = newYearDay; day < end; day += 1) {
+        for (std::int64_t day = a.newYear; day < end; day += 1) {
             const LunarDate c = At(day);
             if (c.m_nongli_day == 1 && IsLeap(c))
                 leapName = c.m_month_name;
@@ -178,9 +173,10 @@ TEST(LunarSpan, AgreesWithTheAlmanac)
     }
 }
 
-// New moons and terms within three minutes of Beijing midnight, as computed (Beijing time, UTC+8),
-// and what the calendar shows on the day it gives them. A new moon's day is the first of its month; a 节's day starts its
-// solar month; a 中气's day decides which month holds it.
+// New moons and terms near midnight, as computed in the time of their year (Beijing apparent solar
+// time before 1914, Beijing mean time 1914-1928, UTC+8 from 1929), and what the calendar shows on
+// the day it gives them. A new moon's day is the first of its month; a 节's day starts its solar
+// month; a 中气's day decides which month holds it.
 struct Moment {
     const char *computed;
     int y, m, d;
@@ -188,6 +184,11 @@ struct Moment {
 };
 
 class MidnightMoments : public testing::TestWithParam<Moment> {};
+
+std::string MomentName(const testing::TestParamInfo<Moment> &info)
+{
+    return "d" + std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
+}
 
 TEST_P(MidnightMoments, FallOnTheDayComputed)
 {
@@ -208,34 +209,47 @@ TEST_P(MidnightMoments, FallOnTheDayComputed)
     }
 }
 
+// Within three minutes of midnight.
 INSTANTIATE_TEST_SUITE_P(
     Computed, MidnightMoments,
     testing::Values(
-        Moment{"1911-05-07 00:00:41.5 立夏", 1911, 5, 7, "四", "初九", "癸巳"},
-        Moment{"1914-11-18 00:01:37.3 朔", 1914, 11, 18, "十", "初一", "乙亥"},
-        Moment{"1917-05-21 23:58:54.2 小满", 1917, 5, 21, "四", "初一", "乙巳"},
-        Moment{"1917-12-08 00:01:20.7 大雪", 1917, 12, 8, "十", "二十四", "壬子"},
-        Moment{"1923-02-20 00:00:00.1 雨水", 1923, 2, 20, "一", "初五", "甲寅"},
-        Moment{"1924-03-05 23:57:29.7 朔", 1924, 3, 5, "二", "初一", "丙寅"},
-        Moment{"1948-03-05 23:58:02.3 惊蛰", 1948, 3, 5, "一", "二十五", "乙卯"},
-        Moment{"1950-04-20 23:59:15.0 谷雨", 1950, 4, 20, "三", "初四", "庚辰"},
-        Moment{"1951-12-23 00:00:10.0 冬至", 1951, 12, 23, "十一", "二十五", "庚子"},
-        Moment{"1979-01-20 23:59:55.9 大寒", 1979, 1, 20, "十二", "二十二", "乙丑"},
-        Moment{"1982-01-06 00:02:35.0 小寒", 1982, 1, 6, "十二", "十二", "辛丑"},
-        Moment{"1984-07-22 23:58:13.4 大暑", 1984, 7, 22, "六", "二十四", "辛未"},
-        Moment{"2008-05-21 00:00:53.1 小满", 2008, 5, 21, "四", "十七", "丁巳"},
-        Moment{"2014-03-06 00:02:14.4 惊蛰", 2014, 3, 6, "二", "初六", "丁卯"},
-        Moment{"2018-11-08 00:01:58.8 朔", 2018, 11, 8, "十", "初一", "癸亥"},
-        Moment{"2021-12-21 23:59:15.2 冬至", 2021, 12, 21, "十一", "十八", "庚子"},
-        Moment{"2051-03-20 23:59:00.0 春分", 2051, 3, 20, "二", "初八", "辛卯"},
-        Moment{"2057-09-29 00:00:01.8 朔", 2057, 9, 29, "九", "初一", "己酉"},
-        Moment{"2083-02-03 23:58:17.2 立春", 2083, 2, 3, "十二", "十七", "甲寅"},
-        Moment{"2084-03-19 23:59:24.1 春分", 2084, 3, 19, "二", "十三", "丁卯"},
-        Moment{"2084-06-05 00:02:41.4 芒种", 2084, 6, 5, "五", "初三", "庚午"},
-        Moment{"2089-09-04 23:57:31.7 朔", 2089, 9, 4, "八", "初一", "壬申"},
-        Moment{"2097-08-07 23:59:37.0 朔", 2097, 8, 7, "七", "初一", "戊申"}),
-    [](const testing::TestParamInfo<Moment> &info) {
-        return "d" + std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
-    });
+        // 37 s before midnight; the almanac of the year gives 02-05.
+        Moment{"1910-02-04 23:59:22.6 北京真太阳时 立春", 1910, 2, 5, "十二", "二十六", "戊寅"},
+        Moment{"1948-03-05 23:58:02.3 UTC+8 惊蛰", 1948, 3, 5, "一", "二十五", "乙卯"},
+        Moment{"1950-04-20 23:59:15.0 UTC+8 谷雨", 1950, 4, 20, "三", "初四", "庚辰"},
+        Moment{"1951-12-23 00:00:10.0 UTC+8 冬至", 1951, 12, 23, "十一", "二十五", "庚子"},
+        Moment{"1979-01-20 23:59:55.9 UTC+8 大寒", 1979, 1, 20, "十二", "二十二", "乙丑"},
+        Moment{"1982-01-06 00:02:35.0 UTC+8 小寒", 1982, 1, 6, "十二", "十二", "辛丑"},
+        Moment{"1984-07-22 23:58:13.4 UTC+8 大暑", 1984, 7, 22, "六", "二十四", "辛未"},
+        Moment{"2008-05-21 00:00:53.1 UTC+8 小满", 2008, 5, 21, "四", "十七", "丁巳"},
+        Moment{"2014-03-06 00:02:14.4 UTC+8 惊蛰", 2014, 3, 6, "二", "初六", "丁卯"},
+        Moment{"2018-11-08 00:01:58.8 UTC+8 朔", 2018, 11, 8, "十", "初一", "癸亥"},
+        Moment{"2021-12-21 23:59:15.2 UTC+8 冬至", 2021, 12, 21, "十一", "十八", "庚子"},
+        Moment{"2051-03-20 23:59:00.0 UTC+8 春分", 2051, 3, 20, "二", "初八", "辛卯"},
+        Moment{"2057-09-29 00:00:01.8 UTC+8 朔", 2057, 9, 29, "九", "初一", "己酉"},
+        Moment{"2083-02-03 23:58:17.2 UTC+8 立春", 2083, 2, 3, "十二", "十七", "甲寅"},
+        Moment{"2084-03-19 23:59:24.1 UTC+8 春分", 2084, 3, 19, "二", "十三", "丁卯"},
+        Moment{"2084-06-05 00:02:41.4 UTC+8 芒种", 2084, 6, 5, "五", "初三", "庚午"},
+        Moment{"2089-09-04 23:57:31.7 UTC+8 朔", 2089, 9, 4, "八", "初一", "壬申"},
+        Moment{"2097-08-07 23:59:37.0 UTC+8 朔", 2097, 8, 7, "七", "初一", "戊申"}),
+    MomentName);
+
+// Before 1929, moments that the time of their year puts on another day than UTC+8 would; where
+// apparent and mean time part too (1912, 1914, 1920), the row shows which one the year used.
+INSTANTIATE_TEST_SUITE_P(
+    LocalTime, MidnightMoments,
+    testing::Values(Moment{"1906-04-23 23:53:39.4 北京真太阳时 朔", 1906, 4, 23, "四", "初一", "壬辰"},
+                    Moment{"1911-05-06 23:49:47.0 北京真太阳时 立夏", 1911, 5, 6, "四", "初八", "癸巳"},
+                    Moment{"1912-01-06 23:47:55.4 北京真太阳时 小寒", 1912, 1, 6, "十一", "十八", "辛丑"},
+                    // 23:52:46 on 10-08 in mean time.
+                    Moment{"1912-10-09 00:05:11.8 北京真太阳时 寒露", 1912, 10, 9, "八", "二十九", "庚戌"},
+                    // 00:02:19 on 11-18 in apparent time.
+                    Moment{"1914-11-17 23:47:17.3 北京平太阳时 朔", 1914, 11, 17, "十", "初一", "乙亥"},
+                    Moment{"1916-02-03 23:50:51.0 北京平太阳时 朔", 1916, 2, 3, "一", "初一", "己丑"},
+                    Moment{"1917-12-07 23:47:00.7 北京平太阳时 大雪", 1917, 12, 7, "十", "二十三", "壬子"},
+                    // 00:06:25 on 11-11 in apparent time.
+                    Moment{"1920-11-10 23:50:25.3 北京平太阳时 朔", 1920, 11, 10, "十", "初一", "丁亥"},
+                    Moment{"1927-09-08 23:51:24.5 北京平太阳时 白露", 1927, 9, 8, "八", "十三", "己酉"}),
+    MomentName);
 
 } // namespace

@@ -86,6 +86,7 @@ TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
     EXPECT_EQ(beside.dataFolder, program.path());
     EXPECT_EQ(std::filesystem::path(beside.backupPath).parent_path(), backups);
     EXPECT_EQ(beside.oldBackupPath, home.file("tanvel/tanvel.bak"));
+    EXPECT_EQ(beside.otherDataFolder, home.file("tanvel")); // where an installed copy keeps them
 
     // Two copies of the program never share a backup; one folder however named keeps its own.
     EXPECT_NE(ChooseDataLocations(other.path()).backupPath, beside.backupPath);
@@ -99,6 +100,7 @@ TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
     EXPECT_EQ(installed.dataFolder, home.file("tanvel"));
     EXPECT_EQ(std::filesystem::path(installed.backupPath).parent_path(), backups);
     EXPECT_EQ(installed.oldBackupPath, home.file("tanvel/backup/tanvel.bak"));
+    EXPECT_EQ(installed.otherDataFolder, program.file("not-writable"));
     EXPECT_TRUE(std::filesystem::is_directory(installed.dataFolder));
     EXPECT_NE(installed.backupPath, beside.backupPath);
 }
@@ -112,7 +114,71 @@ TEST(ChooseDataLocations, NoBackupWithoutAHome)
         EXPECT_EQ(where.dataFolder, folder); // nowhere else to go
         EXPECT_EQ(where.backupPath, "");
         EXPECT_EQ(where.oldBackupPath, "");
+        EXPECT_EQ(where.otherDataFolder, "");
     }
+}
+
+// The backup's two generations: a new copy takes the backup's place, and the backup it replaces
+// becomes the previous generation only when asked; the previous one stays otherwise.
+TEST(InstallBackup, KeepsThePreviousGenerationWhenAsked)
+{
+    TempFolder t;
+    const std::string backup = t.file("tanvel-0123456789abcdef.bak");
+    const std::string previous = PreviousBackupPath(backup), incoming = IncomingBackupPath(backup);
+    EXPECT_EQ(previous, backup + ".1");
+    EXPECT_EQ(incoming, backup + ".new");
+    const struct {
+        const char *incoming;
+        bool keepPrevious;
+        const char *backupAfter, *previousAfter;
+    } steps[] = {
+        {"first", true, "first", nullptr}, // nothing to keep yet
+        {"second", true, "second", "first"},
+        {"third", false, "third", "first"}, // the one replaced was no good: the generation before stays
+        {"fourth", true, "fourth", "third"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.incoming);
+        std::ofstream(incoming, std::ios::binary) << step.incoming;
+        ASSERT_TRUE(InstallBackup(incoming, backup, step.keepPrevious));
+        EXPECT_EQ(Read(backup), step.backupAfter);
+        EXPECT_EQ(std::filesystem::exists(previous), step.previousAfter != nullptr);
+        if (step.previousAfter) {
+            EXPECT_EQ(Read(previous), step.previousAfter);
+        }
+        EXPECT_FALSE(std::filesystem::exists(incoming));
+    }
+    EXPECT_FALSE(InstallBackup(incoming, backup, true)) << "no copy waiting";
+    EXPECT_EQ(Read(backup), "fourth");
+    EXPECT_EQ(Read(previous), "third");
+}
+
+// A file kept aside survives the copy that is renamed over it afterwards, under a name with the
+// time; a second one in the same second gets a name of its own.
+TEST(KeepAside, KeepsTheFileWholeUnderANameWithTheTime)
+{
+    TempFolder t;
+    const std::string database = t.file("tanvel.mdb");
+    std::ofstream(database, std::ios::binary) << "rows of the first";
+    const std::string first = KeepAside(database, "20111004-102547");
+    EXPECT_EQ(first, t.file("tanvel-20111004-102547.mdb"));
+    std::ofstream(t.file("new"), std::ios::binary) << "restored";
+    ASSERT_TRUE(AtomicCopyFile(t.file("new"), database));
+    EXPECT_EQ(Read(first), "rows of the first");
+    EXPECT_EQ(Read(database), "restored");
+
+    const std::string second = KeepAside(database, "20111004-102547");
+    EXPECT_EQ(second, t.file("tanvel-20111004-102547-2.mdb"));
+    EXPECT_EQ(Read(second), "restored");
+    EXPECT_EQ(Read(first), "rows of the first");
+
+    // A journal goes with the file kept aside, so it is never played into the one that takes its place.
+    std::ofstream(database + "-journal", std::ios::binary) << "journal";
+    MoveJournal(database, second);
+    EXPECT_FALSE(std::filesystem::exists(database + "-journal"));
+    EXPECT_EQ(Read(second + "-journal"), "journal");
+
+    EXPECT_EQ(KeepAside(t.file("missing.mdb"), "20111004-102547"), "");
 }
 
 TEST(RemoveLeftoverCopies, RemovesOnlyTheTemporariesOfThatTarget)

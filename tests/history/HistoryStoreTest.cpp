@@ -1,3 +1,4 @@
+#include "DamagedFiles.h"
 #include "HistoryRows.h"
 #include "HistoryStore.h"
 #include "TempFolder.h"
@@ -331,41 +332,105 @@ TEST_F(HistoryStoreTest, EveryChangeRaisesTheCounter)
     EXPECT_TRUE(alerts.empty());
 }
 
-TEST(HistoryStoreBackup, NewerWhenTheDatabaseIsMissingUnusableOrBehind)
+namespace files {
+
+using S = HistoryStore::FileState;
+using K = S::Kind;
+
+S File(const char *identity, long long changes, long long rows, bool counted = true)
 {
-    using S = HistoryStore::FileState;
-    const S missing{};
-    const S fresh{true, true, 0, 0};        // made by this version, never changed
-    const S emptied{true, true, 8, 0};      // every row deleted
-    const S behind{true, true, 5, 3};
-    const S ahead{true, true, 9, 4};
-    const S old{true, false, 0, 3};         // earlier version or made elsewhere: no counter
-    const S oldEmpty{true, false, 0, 0};
-    const S upgraded{true, true, 0, 3};     // rows from before the counter, unchanged since
+    S s;
+    s.kind = K::Usable;
+    s.identity = identity;
+    s.changes = changes;
+    s.rows = rows;
+    s.counted = counted;
+    return s;
+}
+
+S Of(K kind)
+{
+    S s;
+    s.kind = kind;
+    return s;
+}
+
+} // namespace files
+
+// The backup takes the database's place only where nothing is lost: the database missing or never
+// used, or the backup a newer copy of the same database (the database then kept aside); a damaged
+// database only when the user chooses; a lock, or a file that cannot be read for another reason,
+// never. Counts of different databases are never compared.
+TEST(HistoryStoreBackup, RestoreOnlyWhereNothingIsLost)
+{
+    using namespace files;
+    using R = HistoryStore::Restore;
+    const S fresh = File("a", 0, 0);        // made by this version, never changed
+    const S emptied = File("a", 8, 0);      // every row deleted
+    const S behind = File("a", 5, 3);
+    const S ahead = File("a", 9, 4);
+    const S elsewhere = File("b", 80, 20);  // another database, its count far higher
+    const S legacy = File("", 9, 4);        // made before identities
+    const S upgraded = File("a", 0, 3);     // rows from before the counter, unchanged since
     const struct {
         const char *name;
         S database, backup;
-        bool restore;
+        R restore;
     } cases[] = {
-        {"no database", missing, behind, true},
-        {"no backup", ahead, missing, false},
-        {"neither", missing, missing, false},
-        {"backup newer", behind, ahead, true},
-        {"database newer", ahead, behind, false},
-        {"in step", ahead, ahead, false},
-        {"reinstalled: a fresh database", fresh, behind, true},
-        {"every row deleted since", emptied, behind, false},
-        {"fresh beside a fresh backup", fresh, fresh, false},
-        {"an old database with rows", old, ahead, false},
-        {"an old empty database", oldEmpty, ahead, true},
-        {"an old backup beside a fresh database", fresh, old, true},
-        {"an old backup beside rows", behind, old, false},
-        {"an old empty backup", fresh, oldEmpty, false},
-        {"a fresh database beside the backup of an upgraded file", fresh, upgraded, true},
-        {"an emptied database beside the backup of an upgraded file", emptied, upgraded, false},
+        {"no database", Of(K::Missing), behind, R::Replace},
+        {"no backup", ahead, Of(K::Missing), R::Keep},
+        {"neither", Of(K::Missing), Of(K::Missing), R::Keep},
+        {"a damaged backup", Of(K::Missing), Of(K::Damaged), R::Keep},
+        {"backup newer", behind, ahead, R::ReplaceKeepingIt},
+        {"database newer", ahead, behind, R::Keep},
+        {"in step", ahead, ahead, R::Keep},
+        {"a damaged database", Of(K::Damaged), behind, R::Ask},
+        {"a damaged database, no good backup", Of(K::Damaged), Of(K::Damaged), R::Keep},
+        {"a database locked by another program", Of(K::Busy), ahead, R::Keep},
+        {"a database that cannot be read (no permission)", Of(K::Unreadable), ahead, R::Keep},
+        {"a database copied in, the backup's count higher", File("c", 75, 60), elsewhere, R::Keep},
+        {"a backup of another folder", behind, elsewhere, R::Keep},
+        {"reinstalled: a fresh database", fresh, behind, R::Replace},
+        {"a fresh database beside another's backup", fresh, elsewhere, R::Replace},
+        {"every row deleted since", emptied, behind, R::Keep},
+        {"fresh beside a fresh backup", fresh, File("a", 0, 0), R::Keep},
+        {"a database of an earlier version, the backup's count higher", legacy, File("", 12, 5), R::Keep},
+        {"an earlier version's empty database without counter", File("", 0, 0, false), ahead, R::Replace},
+        {"a fresh database beside the backup of an upgraded file", fresh, upgraded, R::Replace},
+        {"an emptied database beside the backup of an upgraded file", emptied, upgraded, R::Keep},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(HistoryStore::BackupIsNewer(c.database, c.backup), c.restore) << c.name;
+        EXPECT_EQ(HistoryStore::ChooseRestore(c.database, c.backup), c.restore) << c.name;
+}
+
+// A new backup (a checked copy) replaces only an older copy of the same database, which becomes the
+// previous generation; another database's backup, or one ahead, is kept as a file of its own.
+TEST(HistoryStoreBackup, ACopyReplacesOnlyAnOlderBackupOfTheSameDatabase)
+{
+    using namespace files;
+    using W = HistoryStore::Succeed;
+    const S copy = File("a", 9, 4);
+    const struct {
+        const char *name;
+        S current, copy;
+        W succeed;
+    } cases[] = {
+        {"no backup yet", Of(K::Missing), copy, W::Freely},
+        {"a damaged backup", Of(K::Damaged), copy, W::Freely},
+        {"a backup that cannot be read", Of(K::Unreadable), copy, W::Freely},
+        {"a backup in use by another program", Of(K::Busy), copy, W::KeepAside},
+        {"an older copy", File("a", 5, 3), copy, W::Rotate},
+        {"in step", File("a", 9, 4), copy, W::InStep},
+        {"ahead of the database", File("a", 12, 6), copy, W::KeepAside},
+        {"another database's, its count lower", File("b", 2, 2), copy, W::KeepAside},
+        {"another database's, its count higher", File("b", 80, 20), copy, W::KeepAside},
+        {"an earlier version's, behind", File("", 9, 4), copy, W::Rotate},
+        {"an earlier version's, without counter", File("", 0, 4, false), copy, W::Rotate},
+        {"an earlier version's, ahead", File("", 10, 4), copy, W::KeepAside},
+        {"a copy of a database that takes no identity (read-only)", File("a", 5, 3), File("", 9, 4), W::KeepAside},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HistoryStore::ChooseSucceed(c.current, c.copy), c.succeed) << c.name;
 }
 
 // A table with only the eleven columns, made by another program: it opens, loads in its insertion
@@ -425,19 +490,24 @@ TEST(HistoryStoreOpen, TableMadeElsewhereGetsWhatTheStoreNeeds)
     EXPECT_EQ(rows, (std::vector<std::string>{"坤:1", "屯:2", "蒙:3"}));
 }
 
+// A database of another program (another key) and a file of plain bytes.
+bool WriteFilesThatAreNoDatabaseOfOurs(const std::string &otherKey, const std::string &garbage)
+{
+    sqlite3 *db = nullptr;
+    const bool written = sqlite3_open(otherKey.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_key(db, "another password", 16) == SQLITE_OK &&
+                         sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    std::ofstream(garbage) << std::string(5000, 'x');
+    return written;
+}
+
 TEST(HistoryStoreOpen, RefusesFilesThatAreNotItsDatabase)
 {
     TempFolder folder;
     const std::string other = folder.file("other.mdb");
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        sqlite3_key(db, "another password", 16);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(WriteFilesThatAreNoDatabaseOfOurs(other, folder.file("garbage.mdb")));
     const std::string garbage = folder.file("garbage.mdb");
-    std::ofstream(garbage) << std::string(5000, 'x');
 
     for (const std::string &path : {other, garbage, folder.path(), std::string("/nonexistent/dir/tanvel.mdb")}) {
         SCOPED_TRACE(path);
@@ -454,6 +524,100 @@ TEST(HistoryStoreOpen, RefusesFilesThatAreNotItsDatabase)
     }
     std::ifstream in(garbage);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(5000, 'x')); // left alone
+}
+
+// Every database gets a random identity when it is made, and a file from before identities gets
+// one at its first open without a change being counted; copies share it, other files do not.
+TEST(HistoryStoreOpen, EveryDatabaseGetsAnIdentityOnceAndItsCopiesShareIt)
+{
+    TempFolder folder;
+    auto identityOf = [](const std::string &path) {
+        HistoryStore store([](const std::string &) {});
+        EXPECT_TRUE(store.Open(path));
+        return store.Identity();
+    };
+    const std::string a = folder.file("a.mdb"), b = folder.file("b.mdb");
+    const std::string first = identityOf(a);
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(identityOf(a), first) << "made once";
+    EXPECT_NE(identityOf(b), first);
+    std::filesystem::copy_file(a, folder.file("copy.mdb"));
+    EXPECT_EQ(HistoryStore::Inspect(folder.file("copy.mdb"), false).identity, first);
+
+    const std::string earlier = folder.file("earlier.mdb");
+    std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", earlier);
+    EXPECT_EQ(HistoryStore::Inspect(earlier, false).identity, "");
+    const std::string given = identityOf(earlier);
+    EXPECT_EQ(given.size(), 32u);
+    const HistoryStore::FileState after = HistoryStore::Inspect(earlier, false);
+    EXPECT_EQ(after.identity, given);
+    EXPECT_EQ(after.rows, 3);
+
+    // A database of the counter's first version (no identity yet) gets one in its own transaction.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(b.c_str(), &db), SQLITE_OK);
+    sqlite3_key(db, HistoryStore::kKey, 11);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE history_identity; UPDATE history_changes SET n = 7", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(identityOf(b).size(), 32u);
+    EXPECT_EQ(HistoryStore::Inspect(b, false).changes, 7) << "naming the file is no change of its rows";
+}
+
+// Only what SQLite proves (a malformed file, no database or not ours, a failed check) is damage; a
+// missing table is a file made before it, and a file that cannot be opened proves nothing.
+TEST(HistoryStoreInspect, TellsDamageFromWhatProvesNothing)
+{
+    using K = HistoryStore::FileState::Kind;
+    TempFolder folder;
+    const std::string good = folder.file("good.mdb");
+    {
+        HistoryStore store([](const std::string &) {});
+        ASSERT_TRUE(store.Open(good));
+        for (int i = 1; i <= 40; ++i)
+            ASSERT_TRUE(store.SaveCurrentRecord(Record(i, std::to_string(i))));
+        sqlite3_exec(store.connection(),
+                     "CREATE TABLE data_outcome (history_id INTEGER PRIMARY KEY, change REAL NOT NULL, by_hand INTEGER "
+                     "NOT NULL); INSERT INTO data_outcome SELECT id, 1.5, 1 FROM data_history",
+                     nullptr, nullptr, nullptr);
+    }
+    auto variant = [&](const std::string &name, const std::function<bool(const std::string &)> &damage) {
+        const std::string path = folder.file(name);
+        std::filesystem::copy_file(good, path);
+        EXPECT_TRUE(damage(path)) << name;
+        return path;
+    };
+    const std::string otherKey = folder.file("other-key.mdb");
+    ASSERT_TRUE(WriteFilesThatAreNoDatabaseOfOurs(otherKey, folder.file("garbage.mdb")));
+    std::ofstream(folder.file("empty.mdb"));
+    const struct {
+        const char *name;
+        std::string path;
+        K plain, checked; // without and with SQLite's check of the whole file
+    } cases[] = {
+        {"whole", good, K::Usable, K::Usable},
+        {"missing", folder.file("missing.mdb"), K::Missing, K::Missing},
+        {"empty (a new database)", folder.file("empty.mdb"), K::Usable, K::Usable},
+        {"not a database", folder.file("garbage.mdb"), K::Damaged, K::Damaged},
+        {"another program's key", otherKey, K::Damaged, K::Damaged},
+        {"a folder", folder.path(), K::Unreadable, K::Unreadable},
+        {"the counter's page zeroed", variant("counter.mdb", [](const std::string &p) { return ZeroPageOf(p, "history_changes"); }),
+         K::Damaged, K::Damaged},
+        {"an outcome page zeroed", variant("outcome.mdb", [](const std::string &p) { return ZeroPageOf(p, "data_outcome"); }),
+         K::Usable, K::Damaged},
+        {"the last page cut off", variant("cut.mdb", CutLastPage), K::Damaged, K::Damaged},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HistoryStore::Inspect(c.path, false).kind, c.plain);
+        EXPECT_EQ(HistoryStore::Inspect(c.path, false, true).kind, c.checked);
+    }
+    const HistoryStore::FileState whole = HistoryStore::Inspect(good, false, true);
+    EXPECT_EQ(whole.rows, 40);
+    EXPECT_EQ(whole.changes, 40);
+    EXPECT_TRUE(whole.counted);
+    EXPECT_EQ(whole.identity.size(), 32u);
+    EXPECT_TRUE(HistoryStore::IsUntouched(HistoryStore::Inspect(folder.file("empty.mdb"), false)));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "CHelpWindow.h"
 
+#include "CMainDlg.h"
+#include "CSwitchPageEvent.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -475,6 +478,28 @@ TEST(ShowHelp, OpensOneWindowPerBookAndRaisesItWhenAskedAgain)
     const QList<CHelpWindow *> reopened = visibleHelpWindows(help);
     ASSERT_EQ(reopened.size(), 1);
     EXPECT_EQ(reopened.first()->currentTopic(), topic("/index.htm"));
+    closeHelpWindows();
+}
+
+// "help.chm::/topic.htm", as F1 asks for the page in front: the book opens at that topic, and the
+// open book turns to the next one asked for. Every page's topic is in the program's book.
+TEST(ShowHelp, OpensAtTheTopicAsked)
+{
+    QWidget owner;
+    const QString help = QFileInfo(programBook("help.chm")).absoluteFilePath();
+    ShowHelp(help + QStringLiteral("::/result.htm"), &owner);
+    const QList<CHelpWindow *> shown = visibleHelpWindows(help);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->currentTopic(), topic("/result.htm"));
+    ShowHelp(help + QStringLiteral("::/history.htm"), &owner);
+    EXPECT_EQ(visibleHelpWindows(help), shown);
+    EXPECT_EQ(shown.first()->currentTopic(), topic("/history.htm"));
+
+    using namespace tanvel;
+    for (int step : {kStepNone, kStepMethod, kStepTime, kStepNumber, kStepWord, kStepConfirm, kStepResult,
+                     kStepHistory, kStepProfile, kStepJournal})
+        EXPECT_TRUE(shown.first()->readFile(QStringLiteral("/") + QString::fromUtf8(CMainDlg::HelpTopic(step))))
+            << "step " << step << ": " << CMainDlg::HelpTopic(step);
     closeHelpWindows();
 }
 

@@ -14,11 +14,15 @@
 #include "ResultPagesFixture.h"
 #include "TextCatalogue.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -199,6 +203,10 @@ TEST_F(CUseResultDlgTest, ButtonsSitInPlaceWithTheirFaces)
         {false, "1100", {301, 204, 60, 60}, 201, 203}, // 卦象综评
         {false, "1099", {433, 204, 60, 60}, 200, 202}, // 决策建议
         {false, "1052", {721, 319, 26, 25}, 195, 194}, // hint
+        {false, "1116", {665, 165, 85, 31}, 231, 232}, // 保存图片
+        {true, "1116", {665, 165, 85, 31}, 231, 232},
+        {false, "1117", {665, 204, 85, 31}, 233, 234}, // 复制图片
+        {true, "1117", {665, 204, 85, 31}, 233, 234},
     };
     for (const Case &c : cases) {
         CUseResultDlg page(app, &owner, c.viewing);
@@ -413,6 +421,65 @@ TEST_F(CUseResultDlgTest, LongAnalysesScrollAndAreNotCut)
     const QRect last = box->cursorRect(end);
     EXPECT_GE(last.top(), 0);
     EXPECT_LE(last.bottom(), box->viewport()->height());
+}
+
+// The reading as a picture: written where the user chose, as a PNG, for a new reading and a saved
+// one; the next save dialog opens in that folder.
+TEST_F(CUseResultDlgTest, SavePictureWritesThePngAndRemembersItsFolder)
+{
+    TempFolder pictures;
+    CUseResultDlg fresh(app, &owner, false);
+    services.m_save_answers = {pictures.file("给老王")};
+    Click(fresh, "1116");
+    ASSERT_EQ(services.m_save_offers.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(services.m_save_offers[0]).filename().string(), "周易Quillon-2011-10-04-乾.png");
+    const QString written = QString::fromStdString(pictures.file("给老王.png"));
+    const QImage picture(written);
+    EXPECT_EQ(picture.width(), 1080);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), fresh.ReadingPicture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(services.m_questions.back(), QString::fromUtf8(CUseResultDlg::kPictureSaved).arg(written).toStdString());
+    EXPECT_EQ(Rows(), 0) << "a picture is not a saved prediction";
+
+    CUseResultDlg saved(app, &owner, true);
+    services.m_save_answers = {pictures.file("again.PNG")};
+    Click(saved, "1116");
+    ASSERT_EQ(services.m_save_offers.size(), 2u);
+    EXPECT_EQ(services.m_save_offers[1], pictures.file("周易Quillon-2011-10-04-乾.png"));
+    EXPECT_EQ(QImage(QString::fromStdString(pictures.file("again.PNG"))).width(), 1080);
+}
+
+TEST_F(CUseResultDlgTest, SavePictureCancelledOrFailed)
+{
+    TempFolder pictures;
+    std::ofstream(pictures.file("plain")) << "a file, not a folder";
+    CUseResultDlg page(app, &owner, false);
+
+    Click(page, "1116"); // the dialog cancelled
+    EXPECT_TRUE(services.m_questions.empty());
+
+    const std::string inside = pictures.file("plain") + "/卦.png";
+    services.m_save_answers = {inside};
+    Click(page, "1116");
+    EXPECT_FALSE(std::filesystem::exists(inside));
+    ASSERT_EQ(services.m_questions.size(), 1u);
+    EXPECT_EQ(services.m_questions[0],
+              QString::fromUtf8(CUseResultDlg::kPictureFailed).arg(QString::fromStdString(inside)).toStdString());
+    // Nothing was saved, so nothing is remembered: the next dialog opens where the first did.
+    services.m_save_answers.clear();
+    Click(page, "1116");
+    ASSERT_EQ(services.m_save_offers.size(), 3u);
+    EXPECT_EQ(services.m_save_offers[2], services.m_save_offers[0]);
+}
+
+TEST_F(CUseResultDlgTest, CopyPicturePutsItOnTheClipboard)
+{
+    CUseResultDlg page(app, &owner, true);
+    QGuiApplication::clipboard()->clear();
+    Click(page, "1117");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.width(), 1080);
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), page.ReadingPicture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(services.m_questions.back(), CUseResultDlg::kPictureCopied);
 }
 
 TEST_F(CUseResultDlgTest, PaintsItsBackgroundFile)

@@ -106,6 +106,39 @@ TEST_F(CUseScoreDlgTest, ReadingOfQianLineOneStopsAfterTheSeventyFifthTick)
     }
 }
 
+// Each bar carries its number just above its top, growing with it and ending at its rating, in
+// light type the background does not have there.
+TEST_F(CUseScoreDlgTest, EachBarShowsItsNumberAboveItsTop)
+{
+    CUseScoreDlg dlg(app);
+    dlg.OnInitDialog();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dlg.NumberText(i).isEmpty()) << "no number before the bar starts";
+    for (int tick = 1; tick <= 10; ++tick)
+        dlg.OnTimer();
+    EXPECT_EQ(dlg.NumberText(0), QStringLiteral("10"));
+    while (dlg.animationTimer()->isActive())
+        dlg.OnTimer();
+
+    const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage background = QImage(QStringLiteral("use_score.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(background.isNull());
+    const std::array<int, 3> ratings = {75, 70, 40};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dlg.NumberText(i), QString::number(ratings[static_cast<std::size_t>(i)])) << i;
+        const QRect r = dlg.NumberRect(i);
+        const QRect bar = Bar(dlg, i)->geometry();
+        EXPECT_LE(r.bottom(), bar.top()) << i;
+        EXPECT_GE(r.bottom(), bar.top() - 6) << i;
+        EXPECT_TRUE(r.contains(QPoint(bar.center().x(), r.center().y()))) << "centred over the bar " << i;
+        int light = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                light += qGray(shot.pixel(x, y)) > 200 && qGray(background.pixel(x, y)) < 150;
+        EXPECT_GT(light, 15) << "the number is painted, bar " << i;
+    }
+}
+
 TEST_F(CUseScoreDlgTest, TheTimerGrowsTheBarsWhileTheWindowRuns)
 {
     CUseScoreDlg dlg(app);

@@ -64,6 +64,8 @@ constexpr FaceRow kFaces[] = {
     {219, 220, "导入行情", FaceKind::Small, kWhite, 0},
     {221, 222, "导出表格", FaceKind::Small, kWhite, 0},
     {225, 226, "撤销上次导入", FaceKind::Small, kWhite, 0},
+    {231, 232, "保存图片", FaceKind::Small, kWhite, 0},
+    {233, 234, "复制图片", FaceKind::Small, kWhite, 0},
 };
 
 std::function<QImage(QSize)> faceMaker(const FaceRow &row, bool first)
