@@ -483,14 +483,17 @@ bool CPredictApp::OutcomeWritten(bool written)
     return written;
 }
 
-int CPredictApp::ImportOutcomes(const ImportPlan &plan, bool overwriteTyped)
+int CPredictApp::ImportOutcomes(const std::vector<ImportWrite> &writes, const std::string &source)
 {
-    const int written = m_journal.ApplyImport(plan, overwriteTyped);
-    if (written > 0)
-        BackupAfterChange();
-    else if (written < 0)
-        m_services.alert(HistoryStore::kSaveFailed);
+    const int written = m_journal.ApplyImport(writes, source);
+    if (written != 0)
+        OutcomeWritten(written > 0);
     return written;
+}
+
+bool CPredictApp::UndoLastImport(JournalStore::Undone &undone)
+{
+    return OutcomeWritten(m_journal.UndoLastImport(undone));
 }
 
 } // namespace tanvel

@@ -140,8 +140,9 @@ public:
     // a failed write shows "保存失败!".
     bool SetOutcome(long long id, double change);
     bool ClearOutcome(long long id);
-    // Returns the number written, or -1 when nothing was.
-    int ImportOutcomes(const ImportPlan &plan, bool overwriteTyped);
+    // An import's writes, source being the file's name: the number written, or -1 when nothing was.
+    int ImportOutcomes(const std::vector<ImportWrite> &writes, const std::string &source);
+    bool UndoLastImport(JournalStore::Undone &undone);
     JournalStore m_journal{m_history};
 
 private:

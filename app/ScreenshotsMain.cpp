@@ -4,9 +4,10 @@
 #include "CAboutBox.h"
 #include "CAskDlg.h"
 #include "CHelpWindow.h"
-#include "CImportTargetDlg.h"
+#include "journal/CImportPreviewDlg.h"
+#include "journal/CImportTargetDlg.h"
 #include "CMainDlg.h"
-#include "COutcomeDlg.h"
+#include "journal/COutcomeDlg.h"
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
@@ -18,11 +19,13 @@
 #include "CUsePlayerDlg.h"
 #include "CUseScoreDlg.h"
 #include "DrawnArt.h"
+#include "ImportWrites.h"
 #include "JournalImport.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -207,15 +210,26 @@ int main(int argc, char **argv)
             app.SaveCurrentRecord();
             day = COleDateTime(day.m_dt + 1);
         }
+        // The market's outcomes from an index file, the stock's typed but for a halted day.
         std::vector<JournalRow> rows;
         app.m_journal.ReadAll(rows);
         unsigned seed = 7;
+        std::vector<ImportWrite> market;
+        long long halted = 0;
         for (const JournalRow &row : rows) {
             if (row.record.obj_date.GetYear() != 2011 || row.record.obj_date.GetMonth() >= 9)
                 continue;
             seed = seed * 1103515245u + 12345u;
-            app.SetOutcome(row.id, static_cast<double>(static_cast<int>((seed >> 16) % 600) - 290) / 100.0);
+            const double change = static_cast<double>(static_cast<int>((seed >> 16) % 600) - 290) / 100.0;
+            if (PredictionTarget(row.record).empty())
+                market.push_back({row.id, false, change});
+            else if (halted == 0 && row.record.obj_date.GetMonth() == 7)
+                halted = row.id;
+            else
+                app.SetOutcome(row.id, change);
         }
+        app.ImportOutcomes(market, "SH#000001.txt");
+        app.ImportOutcomes({{halted, true, 0}}, "SH#600036.txt");
         app.LoadHistory();
         app.m_journal.ReadAll(rows);
         COutcomeDlg outcome(app, rows[3], &dlg);
@@ -223,12 +237,78 @@ int main(int argc, char **argv)
         rows[5].has_outcome = false;
         COutcomeDlg fresh(app, rows[5], &dlg);
         SaveModal(fresh, "outcome-dialog-new", [&] { return fresh.exec(); });
-        CImportTargetDlg target(PredictionTargets(rows), &dlg);
-        SaveModal(target, "import-target", [&] { return target.Choose(); });
+        // The import's questions: a file that says what it is, one that names nothing, and the
+        // preview of an unadjusted stock file with a prediction in every state.
+        PriceInstrument stock;
+        stock.code = "600036";
+        stock.exchange = 'H';
+        stock.certain = true;
+        stock.target = "600036";
+        stock.name = "招商银行";
+        CImportTargetDlg target(services, PredictionTargets(rows), stock, QStringLiteral("SH#600036.txt"), &dlg);
+        SaveModal(target, "import-target", [&] { return target.Choose() ? 1 : 2; });
+        CImportTargetDlg unnamed(services, PredictionTargets(rows), PriceInstrument{}, QStringLiteral("行情.csv"), &dlg);
+        SaveModal(unnamed, "import-target-unnamed", [&] { return unnamed.Choose() ? 1 : 2; });
+        PriceFileResult file;
+        file.instruments = {stock};
+        file.unadjusted = true;
+        ImportPreview preview;
+        const struct {
+            int ymd;
+            ImportState state;
+            double now, value;
+            bool has_now, by_hand, has_file;
+            const char *reason;
+        } items[] = {
+            {20110701, ImportState::New, 0, 1.32, false, false, true, ""},
+            {20110704, ImportState::Unchanged, 0.45, 0.45, true, false, true, ""},
+            {20110705, ImportState::ReplacesImport, -1.2, -0.86, true, false, true, ""},
+            {20110706, ImportState::DiffersTyped, 2.0, 1.95, true, true, true, ""},
+            {20110707, ImportState::Suspended, 0, 0, false, false, false, "交易状态为停牌。"},
+            {20110708, ImportState::ExRights, 0, 0, false, false, false,
+             "按收盘价算出的涨跌幅 -50.29% 超过 ±10% 的涨跌停限制：多半是不复权行情的除权日。"},
+            {20110709, ImportState::NotTradingDay, 0, 0, false, false, false, "星期六，股市休市。"},
+            {20110711, ImportState::NoValue, 0, 0, false, false, false, "前一行的收盘价为空，无法计算。"},
+            {20110712, ImportState::NotInFile, 0, 0, false, false, false, "文件中没有这一天：可能停牌，也可能是文件缺了这一行。"},
+            {20110713, ImportState::New, 0, -2.07, false, false, true, ""},
+            {20110714, ImportState::New, 0, 0.0, false, false, true, ""},
+        };
+        for (const auto &i : items) {
+            ImportItem item;
+            item.id = i.ymd;
+            item.ymd = i.ymd;
+            item.target = "600036";
+            item.state = i.state;
+            item.has_now = i.has_now;
+            item.now = i.now;
+            item.now_by_hand = i.by_hand;
+            item.has_file = i.has_file;
+            item.file_value = i.value;
+            item.file_suspended = i.state == ImportState::Suspended;
+            item.reason = i.reason;
+            item.line = 3 + static_cast<int>(preview.items.size());
+            preview.items.push_back(item);
+            ++preview.counts[static_cast<std::size_t>(i.state)];
+        }
+        CImportPreviewDlg previewDlg(preview, file, QStringLiteral("SH#600036.txt"), &dlg);
+        SaveModal(previewDlg, "import-preview", [&] { return previewDlg.Run() ? 1 : 2; });
         dlg.m_page = 0;
         dlg.findChild<QAbstractButton *>("1009")->click();
         Wait(300);
         Save(dlg, "page-18-journal");
+        if (auto *filter = dlg.pageHost()->CurrentPage()->findChild<QComboBox *>("1110"); filter && filter->count() > 2) {
+            filter->setCurrentIndex(2);
+            Wait(100);
+            Save(dlg, "page-18-journal-stock");
+        }
+
+        // The journal under a reading's ratings: in the score window, and on a saved reading's page.
+        CUseScoreDlg journalScore(app, &dlg);
+        QTimer::singleShot(4500, &journalScore, [&] {
+            Save(journalScore, "score-journal");
+            journalScore.done(1);
+        });
+        journalScore.exec();
         dlg.findChild<QAbstractButton *>("1002")->click();
         Wait(300);
         Save(dlg, "page-16-history-journal");
@@ -238,6 +318,9 @@ int main(int argc, char **argv)
             list->setCurrentItem(list->topLevelItem(4));
             Wait(100);
             Save(dlg, "page-16-history-selected");
+            dlg.pageHost()->CurrentPage()->findChild<QAbstractButton *>("1087")->click(); // view
+            Wait(300);
+            Save(dlg, "page-15-result-viewing");
         }
     }
 

@@ -1,12 +1,14 @@
 // The prediction journal: the statistics page's figures over 100,000 predictions with outcomes
-// (reading every row with its outcome, then the statistics), and an import of a ten-year daily
-// file (about 2,500 trading days) into 1,000 predictions (reading and parsing the file's text,
-// reading the predictions, planning, writing the outcomes in one transaction), and the preview of
-// that import (reading the file, each prediction's fate).
+// (reading every outcome with its target, the table of targets, then the figures of one target
+// chosen in the filter), the journal's lines under a reading's ratings over the same outcomes, and
+// the preview of a ten-year daily file (about 2,500 trading days) into 1,000 predictions (reading
+// and parsing the file, reading the predictions, each prediction's fate; also with the predictions
+// already in memory), then the same with the writes in one transaction.
 //
-// Goals: statistics under 100 ms; the import under 50 ms; the preview under 50 ms.
+// Goals: statistics with the filter under 100 ms; the preview under 50 ms.
 
 #include "HistoryStore.h"
+#include "ImportWrites.h"
 #include "JournalImport.h"
 #include "JournalStats.h"
 #include "JournalStore.h"
@@ -24,13 +26,24 @@ using namespace tanvel;
 
 namespace {
 
+// A temporary folder for the run's databases and files, removed at exit.
 std::string Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tanvel-journal-bench-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+    static const struct Temporary {
+        Temporary()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "tanvel-journal-bench-XXXXXX").string();
+            path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        }
+        ~Temporary()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    } folder;
+    return folder.path;
 }
 
 // Weekdays from 2011-01-03 on, as OLE dates (2011-01-03 is 40546).
@@ -85,70 +98,117 @@ std::string TenYearFile()
     return text;
 }
 
-void BM_Statistics(benchmark::State &state)
+// A database of rows predictions, every one with an outcome.
+void FillJournal(HistoryStore &store, const std::string &path, int rows)
 {
-    const int rows = static_cast<int>(state.range(0));
-    HistoryStore store([](const std::string &) {});
-    const std::string path = Folder() + "/stats-" + std::to_string(rows) + ".mdb";
     std::filesystem::remove(path);
     store.Open(path);
     AddPredictions(store, rows, false);
     JournalStore journal(store);
     std::vector<JournalRow> all;
     journal.ReadAll(all);
-    ImportPlan plan;
+    std::vector<ImportWrite> writes;
     for (const JournalRow &r : all)
-        plan.fills.emplace_back(r.id, static_cast<double>(r.id % 701 - 350) / 100.0);
-    journal.ApplyImport(plan, true);
+        writes.push_back({r.id, false, static_cast<double>(r.id % 701 - 350) / 100.0});
+    journal.ApplyImport(writes, "bench.csv");
+}
 
+void BM_Statistics(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    HistoryStore store([](const std::string &) {});
+    FillJournal(store, Folder() + "/stats-" + std::to_string(rows) + ".mdb", rows);
+    JournalStore journal(store);
     for (auto _ : state) {
         std::vector<JournalEntry> entries;
         journal.ReadEntries(entries);
-        const JournalStats stats = ComputeJournalStats(entries);
+        const std::vector<TargetFigure> targets = ComputeTargetFigures(entries);
+        const JournalStats stats = ComputeJournalStats(entries, std::string("600036"));
         benchmark::DoNotOptimize(stats.p_value);
-        if (stats.count != rows)
+        if (static_cast<int>(entries.size()) != rows || targets.size() != 2 || stats.count != rows / 2)
             state.SkipWithError("not every outcome was read");
     }
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_Statistics)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Only the figures, from rows already in memory.
+// Only the figures, from rows already in memory: every outcome, then one target's.
 void BM_StatisticsFiguresOnly(benchmark::State &state)
 {
     std::vector<JournalEntry> entries;
     for (int i = 0; i < 100000; ++i)
-        entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0});
-    for (auto _ : state)
+        entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0,
+                           i % 2 ? std::string() : std::string("600036"), false});
+    for (auto _ : state) {
         benchmark::DoNotOptimize(ComputeJournalStats(entries).p_value);
+        benchmark::DoNotOptimize(ComputeJournalStats(entries, std::string("600036")).p_value);
+    }
 }
 BENCHMARK(BM_StatisticsFiguresOnly)->Unit(benchmark::kMillisecond);
 
-void BM_ImportTenYears(benchmark::State &state)
+// The score window's lines: every outcome read, then the three bands of one reading.
+void BM_BandNotes(benchmark::State &state)
 {
     HistoryStore store([](const std::string &) {});
-    const std::string path = Folder() + "/import.mdb";
-    std::filesystem::remove(path);
-    store.Open(path);
-    AddPredictions(store, 1000, true);
+    FillJournal(store, Folder() + "/notes.mdb", 100000);
     JournalStore journal(store);
-    const std::string file = Folder() + "/ten-years.csv";
+    for (auto _ : state) {
+        std::vector<JournalEntry> entries;
+        journal.ReadEntries(entries);
+        benchmark::DoNotOptimize(JournalBandNotes(entries, {70, 65, 45})[0].size());
+    }
+}
+BENCHMARK(BM_BandNotes)->Unit(benchmark::kMillisecond);
+
+// The ten-year file and 1,000 market predictions on its days.
+struct TenYears {
+    TenYears() : store([](const std::string &) {}), journal(store)
     {
+        const std::string path = Folder() + "/import.mdb";
+        std::filesystem::remove(path);
+        store.Open(path);
+        AddPredictions(store, 1000, true);
         FILE *f = std::fopen(file.c_str(), "wb");
         const std::string text = TenYearFile();
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    int written = 0;
-    for (auto _ : state) {
-        state.PauseTiming(); // every round fills empty outcomes
-        sqlite3_exec(store.connection(), "DELETE FROM data_outcome", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
+    // What the page does before the preview shows.
+    ImportPreview Preview()
+    {
         const PriceFileResult prices = ReadPriceFile(file);
         std::vector<JournalRow> rows;
         journal.ReadAll(rows);
-        const ImportPlan plan = PlanImport(rows, "", prices.days);
-        written = journal.ApplyImport(plan, true);
+        return PreviewImport(rows, prices);
+    }
+
+    std::string file = Folder() + "/ten-years.csv";
+    HistoryStore store;
+    JournalStore journal;
+};
+
+void BM_PreviewTenYears(benchmark::State &state)
+{
+    TenYears ten;
+    std::size_t items = 0;
+    for (auto _ : state)
+        items = ten.Preview().items.size();
+    if (items != 1000)
+        state.SkipWithError("the preview does not hold every prediction");
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_PreviewTenYears)->Unit(benchmark::kMillisecond);
+
+// The preview, then OK: the writes with their undo log in one transaction, committed to disk.
+void BM_ImportTenYears(benchmark::State &state)
+{
+    TenYears ten;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming(); // every round fills empty outcomes
+        sqlite3_exec(ten.store.connection(), "DELETE FROM data_outcome", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        written = ten.journal.ApplyImport(ImportWrites(ten.Preview(), {}), "ten-years.csv");
     }
     if (written <= 0)
         state.SkipWithError("nothing was imported");
@@ -158,7 +218,7 @@ BENCHMARK(BM_ImportTenYears)->Unit(benchmark::kMillisecond);
 
 // What the user sees before anything is written: the file read from disk, then the fate of each of
 // 1,000 market predictions already in memory.
-void BM_PreviewTenYears(benchmark::State &state)
+void BM_PreviewTenYearsRowsInMemory(benchmark::State &state)
 {
     const std::string file = Folder() + "/preview-ten-years.csv";
     {
@@ -184,7 +244,7 @@ void BM_PreviewTenYears(benchmark::State &state)
         state.SkipWithError("not every prediction was previewed");
     state.counters["items"] = static_cast<double>(items);
 }
-BENCHMARK(BM_PreviewTenYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewTenYearsRowsInMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

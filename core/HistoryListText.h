@@ -17,9 +17,10 @@ struct ListColumn {
     int width = 0; // pixels
 };
 
-// The history list's columns, in that text form.
+// The history list's columns, in that text form. The last, the prediction's outcome, comes from
+// the journal.
 constexpr std::string_view kHistoryColumns =
-    "序号,43;日期,104;主卦,64;动爻,67;互卦,64;变卦,64;起卦方式,161;配合方式,175";
+    "序号,43;日期,104;主卦,58;动爻,62;互卦,58;变卦,58;起卦方式,148;配合方式,140;结果,70";
 
 // Each title runs up to the next ","; its width (leading decimal digits, 0 without any) runs from
 // there to the next ";" or the end. Stops when no further "," follows.

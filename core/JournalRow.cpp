@@ -4,6 +4,8 @@
 #include "TextCatalogue.h"
 
 #include <charconv>
+#include <string_view>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -28,6 +30,41 @@ std::string CsvField(const std::string &text)
     return out + '"';
 }
 
+// What a Chinese input method types for a number, as plain ASCII: full-width digits and signs,
+// the minus sign, the ideographic full stop for a decimal point, the ideographic space.
+std::string AsciiNumberText(const std::string &text)
+{
+    // ＋ － − ﹣ ． 。 ％ ﹪ and the ideographic space.
+    static constexpr std::pair<std::string_view, char> kWide[] = {
+        {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\u2212", '-'}, {"\uFE63", '-'}, {"\uFF0E", '.'},
+        {"\u3002", '.'}, {"\uFF05", '%'}, {"\uFE6A", '%'}, {"\u3000", ' '},
+    };
+    static constexpr std::string_view kWideZero = "\uFF10"; // ０ … ９ follow it
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = std::string_view(text).substr(i);
+        if (rest.size() >= 3 && rest.compare(0, 2, kWideZero.substr(0, 2)) == 0 &&
+            static_cast<unsigned char>(rest[2]) >= 0x90 && static_cast<unsigned char>(rest[2]) <= 0x99) {
+            out += static_cast<char>('0' + (static_cast<unsigned char>(rest[2]) - 0x90));
+            i += 3;
+            continue;
+        }
+        bool mapped = false;
+        for (const auto &[wide, ascii] : kWide) {
+            if (rest.substr(0, wide.size()) == wide) {
+                out += ascii;
+                i += wide.size();
+                mapped = true;
+                break;
+            }
+        }
+        if (!mapped)
+            out += text[i++];
+    }
+    return out;
+}
+
 std::string Trimmed(const std::string &text)
 {
     const std::size_t a = text.find_first_not_of(" \t");
@@ -47,9 +84,13 @@ std::array<int, 3> RecordRatings(const HistoryRecord &record)
 
 std::string PredictionTarget(const HistoryRecord &record)
 {
-    const std::string &way = record.peihe_way;
-    if (way.compare(0, kStockPrefix.size(), kStockPrefix) == 0)
-        return way.substr(kStockPrefix.size());
+    return PredictionTarget(std::string_view(record.peihe_way));
+}
+
+std::string PredictionTarget(std::string_view combination)
+{
+    if (combination.substr(0, kStockPrefix.size()) == kStockPrefix)
+        return std::string(combination.substr(kStockPrefix.size()));
     return {};
 }
 
@@ -64,15 +105,40 @@ std::vector<JournalEntry> JournalEntries(const std::vector<JournalRow> &rows)
     std::vector<JournalEntry> entries;
     entries.reserve(rows.size());
     for (const JournalRow &row : rows)
-        if (row.has_outcome)
-            entries.push_back({RecordYmd(row.record), RecordRatings(row.record), row.change});
+        if (row.has_outcome || row.suspended)
+            entries.push_back({RecordYmd(row.record), RecordRatings(row.record), row.has_outcome ? row.change : 0.0,
+                               PredictionTarget(row.record), !row.has_outcome});
     return entries;
+}
+
+std::string ChangeText(double change)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.2f%%", change);
+    // Two decimals of a tiny loss round to zero: no sign for nothing.
+    return std::string_view(text) == "-0.00%" || std::string_view(text) == "+0.00%" ? "0.00%" : text;
+}
+
+std::string OutcomeText(const JournalRow &row)
+{
+    if (row.has_outcome)
+        return ChangeText(row.change);
+    return row.suspended ? kSuspendedText : "";
+}
+
+std::string OutcomeSourceText(const JournalRow &row)
+{
+    if (!row.has_outcome && !row.suspended)
+        return {};
+    if (row.has_outcome && row.by_hand)
+        return "手工填写";
+    return row.source.empty() ? "行情文件" : row.source;
 }
 
 std::string JournalCsv(const std::vector<JournalRow> &rows)
 {
     std::string out = "\xEF\xBB\xBF";
-    out += "序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,涨势,获利,风险,实际涨跌幅(%),结果来源\r\n";
+    out += "序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,股票代码,涨势,获利,风险,实际涨跌幅(%),停牌,结果来源\r\n";
     for (const JournalRow &row : rows) {
         const HistoryRecord &r = row.record;
         const std::array<int, 3> scores = RecordRatings(r);
@@ -82,15 +148,14 @@ std::string JournalCsv(const std::vector<JournalRow> &rows)
         std::string line = std::to_string(r.order) + ',' + date;
         for (const std::string *text : {&r.zhu_gua, &r.yao, &r.hu_gua, &r.bian_gua, &r.make_gua_way, &r.peihe_way})
             line += ',' + CsvField(*text);
+        line += ',' + CsvField(PredictionTarget(r));
         for (int s : scores)
             line += ',' + std::to_string(s);
-        if (row.has_outcome) {
-            char change[32];
+        char change[32] = "";
+        if (row.has_outcome)
             std::snprintf(change, sizeof change, "%.2f", row.change);
-            line += ',' + std::string(change) + (row.by_hand ? ",手工填写" : ",行情文件");
-        } else {
-            line += ",,";
-        }
+        line += ',' + std::string(change) + (!row.has_outcome && row.suspended ? ",是," : ",,") +
+                CsvField(OutcomeSourceText(row));
         out += line + "\r\n";
     }
     return out;
@@ -98,7 +163,7 @@ std::string JournalCsv(const std::vector<JournalRow> &rows)
 
 bool ParseOutcomeText(const std::string &text, double &change)
 {
-    std::string s = Trimmed(text);
+    std::string s = Trimmed(AsciiNumberText(text));
     if (!s.empty() && s.back() == '%')
         s = Trimmed(s.substr(0, s.size() - 1));
     if (!s.empty() && s.front() == '+') {

@@ -3,7 +3,9 @@
 #include "HistoryStore.h"
 #include "SqlStatement.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace tanvel {
 
@@ -13,9 +15,9 @@ using sql::Prepare;
 using sql::Stmt;
 using sql::Transaction;
 
-// Every outcome change raises the store's change counter in its own transaction, so the backup
-// knows the file moved on.
-constexpr const char *kSchema = R"sql(
+// The first version's table. Every outcome change raises the store's change counter in its own
+// transaction, so the backup knows the file moved on.
+constexpr const char *kOutcomeSchema = R"sql(
 CREATE TABLE IF NOT EXISTS data_outcome (
     history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
     change REAL NOT NULL,
@@ -31,9 +33,147 @@ CREATE TRIGGER IF NOT EXISTS data_outcome_removed AFTER DELETE ON data_outcome
 BEGIN UPDATE history_changes SET n = n + 1; END;
 )sql";
 
+// Added later: where an imported value came from, halted days, and the last import's undo. The
+// file names sit in a table of their own, so an outcome's row grows by a small number only: the
+// statistics read every row. Halted days have a table of their own, so an earlier version, which
+// reads every data_outcome row as a change, never counts them as flat days. kind: 0 no outcome,
+// 1 a change, 2 halted; file: the key of a data_outcome_file row, NULL when typed or not known.
+constexpr const char *kFileColumn = "ALTER TABLE data_outcome ADD COLUMN file INTEGER;";
+constexpr const char *kLaterSchema = R"sql(
+CREATE TABLE IF NOT EXISTS data_outcome_file (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE IF NOT EXISTS data_outcome_halted (
+    history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
+    file INTEGER
+);
+CREATE TABLE IF NOT EXISTS data_import_undo (
+    history_id INTEGER PRIMARY KEY,
+    before_kind INTEGER NOT NULL,
+    before_change REAL,
+    before_by_hand INTEGER,
+    before_file INTEGER,
+    after_kind INTEGER NOT NULL,
+    after_change REAL,
+    file INTEGER NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS data_outcome_halted_with_history AFTER DELETE ON data_history
+BEGIN DELETE FROM data_outcome_halted WHERE history_id = old.id; DELETE FROM data_import_undo WHERE history_id = old.id; END;
+CREATE TRIGGER IF NOT EXISTS data_outcome_halted_added AFTER INSERT ON data_outcome_halted
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER IF NOT EXISTS data_outcome_halted_changed AFTER UPDATE ON data_outcome_halted
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER IF NOT EXISTS data_outcome_halted_removed AFTER DELETE ON data_outcome_halted
+BEGIN UPDATE history_changes SET n = n + 1; END;
+)sql";
+
 constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
+
+enum Kind { kNone = 0, kChange = 1, kHalted = 2 };
+
+// A prediction's outcome as the tables hold it.
+struct Held {
+    int kind = kNone;
+    double change = 0;
+    bool by_hand = false;
+    long long file = 0; // 0: none
+};
+
+bool Bind(sqlite3_stmt *s, int index, long long id)
+{
+    return sqlite3_bind_int64(s, index, id) == SQLITE_OK;
+}
+
+bool BindFile(sqlite3_stmt *s, int index, long long file)
+{
+    return (file != 0 ? sqlite3_bind_int64(s, index, file) : sqlite3_bind_null(s, index)) == SQLITE_OK;
+}
+
+// Runs a prepared statement once to its end and makes it ready for the next run.
+bool Run(sqlite3_stmt *s)
+{
+    const bool done = sqlite3_step(s) == SQLITE_DONE;
+    return sqlite3_reset(s) == SQLITE_OK && done;
+}
+
+// The statements an import and its undo use over and over, prepared once.
+class OutcomeWriter {
+public:
+    explicit OutcomeWriter(sqlite3 *db)
+        : m_exists(Prepare(db, "SELECT 1 FROM data_history WHERE id = ?")),
+          m_value(Prepare(db, "SELECT change, by_hand, file FROM data_outcome WHERE history_id = ?")),
+          m_halt(Prepare(db, "SELECT file FROM data_outcome_halted WHERE history_id = ?")),
+          m_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file) VALUES (?, ?, ?, ?)")),
+          m_unset(Prepare(db, "DELETE FROM data_outcome WHERE history_id = ?")),
+          m_halt_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome_halted (history_id, file) VALUES (?, ?)")),
+          m_halt_unset(Prepare(db, "DELETE FROM data_outcome_halted WHERE history_id = ?"))
+    {
+    }
+    bool IsReady() const { return m_exists && m_value && m_halt && m_set && m_unset && m_halt_set && m_halt_unset; }
+
+    bool Exists(long long id, bool &exists)
+    {
+        sqlite3_stmt *s = m_exists.get();
+        if (!Bind(s, 1, id))
+            return false;
+        const int rc = sqlite3_step(s);
+        exists = rc == SQLITE_ROW;
+        return sqlite3_reset(s) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+    }
+
+    // A change in data_outcome counts before a halt: an earlier version may have written one over it.
+    bool Read(long long id, Held &held)
+    {
+        held = Held{};
+        sqlite3_stmt *v = m_value.get();
+        if (!Bind(v, 1, id))
+            return false;
+        int rc = sqlite3_step(v);
+        if (rc == SQLITE_ROW) {
+            held.kind = kChange;
+            held.change = sqlite3_column_double(v, 0);
+            held.by_hand = sqlite3_column_int(v, 1) != 0;
+            held.file = sqlite3_column_int64(v, 2); // NULL reads as 0
+        }
+        if (sqlite3_reset(v) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+            return false;
+        if (held.kind == kChange)
+            return true;
+        sqlite3_stmt *h = m_halt.get();
+        if (!Bind(h, 1, id))
+            return false;
+        rc = sqlite3_step(h);
+        if (rc == SQLITE_ROW) {
+            held.kind = kHalted;
+            held.file = sqlite3_column_int64(h, 0);
+        }
+        return sqlite3_reset(h) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+    }
+
+    bool Write(long long id, const Held &held)
+    {
+        switch (held.kind) {
+        case kChange:
+            return Bind(m_set.get(), 1, id) && sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
+                   sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
+                   BindFile(m_set.get(), 4, held.file) && Run(m_set.get()) &&
+                   Remove(m_halt_unset.get(), id);
+        case kHalted:
+            return Bind(m_halt_set.get(), 1, id) && BindFile(m_halt_set.get(), 2, held.file) &&
+                   Run(m_halt_set.get()) && Remove(m_unset.get(), id);
+        default:
+            return Remove(m_unset.get(), id) && Remove(m_halt_unset.get(), id);
+        }
+    }
+
+private:
+    static bool Remove(sqlite3_stmt *s, long long id) { return Bind(s, 1, id) && Run(s); }
+
+    Stmt m_exists, m_value, m_halt, m_set, m_unset, m_halt_set, m_halt_unset;
+};
 
 } // namespace
 
@@ -42,33 +182,60 @@ sqlite3 *JournalStore::Connection() const
     return m_history.connection();
 }
 
-bool JournalStore::HasTable()
+JournalStore::Schema JournalStore::ReadSchema()
 {
-    Stmt s = Prepare(Connection(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_outcome'");
-    return s && sqlite3_step(s.get()) == SQLITE_ROW;
+    Schema schema;
+    Stmt s = Prepare(Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                                   "('data_outcome', 'data_outcome_file', 'data_outcome_halted', 'data_import_undo')");
+    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+        const std::string name = sql::Text(s.get(), 0);
+        schema.outcome |= name == "data_outcome";
+        schema.files |= name == "data_outcome_file";
+        schema.halted |= name == "data_outcome_halted";
+        schema.undo |= name == "data_import_undo";
+    }
+    if (schema.outcome) {
+        Stmt columns = Prepare(Connection(), "PRAGMA table_info(data_outcome)");
+        while (columns && sqlite3_step(columns.get()) == SQLITE_ROW)
+            schema.file |= sql::Text(columns.get(), 1) == "file";
+    }
+    return schema;
 }
 
 bool JournalStore::EnsureTables()
 {
-    if (HasTable())
+    const Schema schema = ReadSchema();
+    if (schema.Whole())
         return true;
     // The store adds the counter to every file it can write; a file without it (one opened
     // read-only) gets no outcome table either.
     if (m_history.Changes() < 0)
         return false;
-    Transaction t(Connection());
-    return t.IsOpen() && sqlite3_exec(Connection(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK && t.Commit();
+    // A new file, or one from an earlier version, gets everything at once or nothing.
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    const auto exec = [db](const char *text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
+           exec(kLaterSchema) && t.Commit();
 }
 
 bool JournalStore::Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows)
 {
     rows.clear();
-    const bool outcomes = HasTable();
-    const std::string text = std::string("SELECT ") + kHistoryColumns +
-                             (outcomes ? ", o.change, o.by_hand FROM data_history h LEFT JOIN data_outcome o "
-                                         "ON o.history_id = h.id"
-                                       : ", NULL, NULL FROM data_history h") +
-                             where + " ORDER BY h.id";
+    const Schema schema = ReadSchema();
+    std::string text = std::string("SELECT ") + kHistoryColumns;
+    const bool files = schema.Whole();
+    text += schema.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL")
+                           : ", NULL, NULL, NULL";
+    text += files ? ", s.history_id IS NOT NULL, fs.name" : ", 0, NULL";
+    text += " FROM data_history h";
+    if (schema.outcome)
+        text += " LEFT JOIN data_outcome o ON o.history_id = h.id";
+    if (files)
+        text += " LEFT JOIN data_outcome_file fo ON fo.id = o.file"
+                " LEFT JOIN data_outcome_halted s ON s.history_id = h.id"
+                " LEFT JOIN data_outcome_file fs ON fs.id = s.file";
+    text += where + " ORDER BY h.id";
     Stmt s = Prepare(Connection(), text);
     if (!s)
         return false;
@@ -85,6 +252,10 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         if (row.has_outcome) {
             row.change = sqlite3_column_double(p, 12);
             row.by_hand = sqlite3_column_int(p, 13) != 0;
+            row.source = sql::Text(p, 14);
+        } else if (sqlite3_column_int(p, 15) != 0) {
+            row.suspended = true;
+            row.source = sql::Text(p, 16);
         }
         rows.push_back(std::move(row));
     }
@@ -96,18 +267,35 @@ bool JournalStore::ReadAll(std::vector<JournalRow> &rows)
     return Read(std::string(), 1, rows);
 }
 
+bool JournalStore::ReadRange(int first, int count, std::vector<JournalRow> &rows)
+{
+    rows.clear();
+    if (first < 1 || count <= 0)
+        return first >= 1;
+    const std::string where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id LIMIT " +
+                              std::to_string(count) + " OFFSET " + std::to_string(first - 1) + ")";
+    return Read(where, first, rows);
+}
+
 bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
 {
     entries.clear();
-    if (!HasTable())
+    const Schema schema = ReadSchema();
+    if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
-    Stmt s = Prepare(Connection(), "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, o.change "
-                                   "FROM data_outcome o JOIN data_history h ON h.id = o.history_id");
+    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0 "
+                       "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
+    if (schema.Whole())
+        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1 "
+                "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
+                "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
+    Stmt s = Prepare(Connection(), text);
     if (!s)
         return false;
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
+    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     HistoryRecord record;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -118,7 +306,11 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         record.m_change_yao = sqlite3_column_int(p, 3);
         JournalEntry e;
         e.ymd = RecordYmd(record);
-        e.change = sqlite3_column_double(p, 4);
+        e.change = sqlite3_column_double(p, 5);
+        e.suspended = sqlite3_column_int(p, 6) != 0;
+        // The target straight from the column's bytes: most rows name none, and a code is short.
+        const auto *way = reinterpret_cast<const char *>(sqlite3_column_text(p, 4));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sqlite3_column_bytes(p, 4))));
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
         if (inRange) {
@@ -131,19 +323,15 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         } else {
             e.scores = RecordRatings(record);
         }
-        entries.push_back(e);
+        entries.push_back(std::move(e));
     }
     return rc == SQLITE_DONE;
 }
 
 bool JournalStore::ReadAt(int position, JournalRow &row)
 {
-    if (position < 1)
-        return false;
     std::vector<JournalRow> rows;
-    const std::string where =
-        " WHERE h.id = (SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET " + std::to_string(position - 1) + ")";
-    if (!Read(where, position, rows) || rows.size() != 1)
+    if (!ReadRange(position, 1, rows) || rows.size() != 1)
         return false;
     row = std::move(rows.front());
     return true;
@@ -157,46 +345,138 @@ bool JournalStore::SetOutcome(long long id, double change)
     // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
     Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) "
                                    "SELECT id, ?, 1 FROM data_history WHERE id = ?");
-    return t.IsOpen() && s && sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK &&
-           sqlite3_bind_int64(s.get(), 2, id) == SQLITE_OK && sqlite3_step(s.get()) == SQLITE_DONE &&
-           sqlite3_changes(Connection()) == 1 && (s.reset(), t.Commit());
+    Stmt halt = Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?");
+    return t.IsOpen() && s && halt && sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK && Bind(s.get(), 2, id) &&
+           sqlite3_step(s.get()) == SQLITE_DONE && sqlite3_changes(Connection()) == 1 && Bind(halt.get(), 1, id) &&
+           sqlite3_step(halt.get()) == SQLITE_DONE && (s.reset(), halt.reset(), t.Commit());
 }
 
 bool JournalStore::ClearOutcome(long long id)
 {
-    if (!HasTable())
+    const Schema schema = ReadSchema();
+    if (!schema.outcome)
         return true;
     Transaction t(Connection());
-    Stmt s = Prepare(Connection(), "DELETE FROM data_outcome WHERE history_id = ?");
-    return t.IsOpen() && s && sqlite3_bind_int64(s.get(), 1, id) == SQLITE_OK &&
-           sqlite3_step(s.get()) == SQLITE_DONE && (s.reset(), t.Commit());
+    Stmt value = Prepare(Connection(), "DELETE FROM data_outcome WHERE history_id = ?");
+    Stmt halt = schema.halted ? Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?") : nullptr;
+    return t.IsOpen() && value && Bind(value.get(), 1, id) && sqlite3_step(value.get()) == SQLITE_DONE &&
+           (!schema.halted || (halt && Bind(halt.get(), 1, id) && sqlite3_step(halt.get()) == SQLITE_DONE)) &&
+           (value.reset(), halt.reset(), t.Commit());
 }
 
-int JournalStore::ApplyImport(const ImportPlan &plan, bool overwriteTyped)
+int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std::string &source)
 {
-    if (plan.fills.empty() && (!overwriteTyped || plan.typed.empty()))
+    if (writes.empty())
         return 0;
     if (!EnsureTables())
         return -1;
-    Transaction t(Connection());
-    Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) VALUES (?, ?, 0)");
-    if (!t.IsOpen() || !s)
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    OutcomeWriter writer(db);
+    Stmt name = Prepare(db, "INSERT OR IGNORE INTO data_outcome_file (name) VALUES (?)");
+    Stmt key = Prepare(db, "SELECT id FROM data_outcome_file WHERE name = ?");
+    Stmt log = Prepare(db, "INSERT OR REPLACE INTO data_import_undo (history_id, before_kind, before_change, "
+                           "before_by_hand, before_file, after_kind, after_change, file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!t.IsOpen() || !writer.IsReady() || !name || !key || !log ||
+        sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
         return -1;
-    int written = 0;
-    auto write = [&](const std::vector<std::pair<long long, double>> &values) {
-        for (const auto &[id, change] : values) {
-            sqlite3_stmt *p = s.get();
-            if (sqlite3_bind_int64(p, 1, id) != SQLITE_OK || sqlite3_bind_double(p, 2, change) != SQLITE_OK ||
-                sqlite3_step(p) != SQLITE_DONE || sqlite3_reset(p) != SQLITE_OK)
-                return false;
-            ++written;
-        }
-        return true;
+    // The file's key, its name kept once however many outcomes it gives.
+    const auto bindName = [&source](sqlite3_stmt *s) {
+        return sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     };
-    if (!write(plan.fills) || (overwriteTyped && !write(plan.typed)))
+    if (!bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) || sqlite3_step(key.get()) != SQLITE_ROW)
         return -1;
-    s.reset();
+    const long long file = sqlite3_column_int64(key.get(), 0);
+    int written = 0;
+    for (const ImportWrite &w : writes) {
+        bool exists = false;
+        Held before;
+        if (!writer.Exists(w.id, exists))
+            return -1;
+        if (!exists) // deleted since the preview
+            continue;
+        if (!writer.Read(w.id, before))
+            return -1;
+        Held after;
+        after.kind = w.suspended ? kHalted : kChange;
+        after.change = w.suspended ? 0 : w.change;
+        after.file = file;
+        sqlite3_stmt *l = log.get();
+        const bool logged =
+            Bind(l, 1, w.id) && sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
+            (before.kind == kChange ? sqlite3_bind_double(l, 3, before.change) : sqlite3_bind_null(l, 3)) == SQLITE_OK &&
+            sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
+            sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
+            Bind(l, 8, file) && Run(l);
+        if (!logged || !writer.Write(w.id, after))
+            return -1;
+        ++written;
+    }
+    name.reset();
+    key.reset();
+    log.reset();
     return t.Commit() ? written : -1;
+}
+
+bool JournalStore::ReadLastImport(LastImport &last)
+{
+    last = LastImport{};
+    if (!ReadSchema().Whole())
+        return true;
+    // Every row of the log names the same file.
+    Stmt s = Prepare(Connection(), "SELECT count(*), max(f.name) FROM data_import_undo u "
+                                   "LEFT JOIN data_outcome_file f ON f.id = u.file");
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+        return false;
+    last.count = sqlite3_column_int(s.get(), 0);
+    last.source = sql::Text(s.get(), 1);
+    return true;
+}
+
+bool JournalStore::UndoLastImport(Undone &undone)
+{
+    undone = Undone{};
+    if (!ReadSchema().Whole())
+        return true;
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    OutcomeWriter writer(db);
+    Stmt log = Prepare(db, "SELECT history_id, before_kind, before_change, before_by_hand, before_file, after_kind, "
+                           "after_change, file FROM data_import_undo ORDER BY history_id");
+    if (!t.IsOpen() || !writer.IsReady() || !log)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(log.get())) == SQLITE_ROW) {
+        sqlite3_stmt *l = log.get();
+        const long long id = sqlite3_column_int64(l, 0);
+        Held before;
+        before.kind = sqlite3_column_int(l, 1);
+        before.change = sqlite3_column_double(l, 2);
+        before.by_hand = sqlite3_column_int(l, 3) != 0;
+        before.file = sqlite3_column_int64(l, 4);
+        const int afterKind = sqlite3_column_int(l, 5);
+        const double afterChange = sqlite3_column_double(l, 6);
+        const long long file = sqlite3_column_int64(l, 7);
+        Held now;
+        if (!writer.Read(id, now))
+            return false;
+        // Only what the import left is given back; anything changed since stays as it is.
+        const bool asLeft = now.kind == afterKind && now.file == file && !now.by_hand &&
+                            (afterKind != kChange || now.change == afterChange);
+        if (!asLeft) {
+            ++undone.kept;
+            continue;
+        }
+        if (!writer.Write(id, before))
+            return false;
+        ++undone.restored;
+    }
+    log.reset();
+    // Clearing the log is a change of the file too, even when every prediction was kept.
+    return rc == SQLITE_DONE &&
+           sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
+                        nullptr) == SQLITE_OK &&
+           t.Commit();
 }
 
 } // namespace tanvel

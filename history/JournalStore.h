@@ -1,12 +1,19 @@
 #pragma once
 
-// The outcomes of saved predictions: the table data_outcome beside data_history in the same
-// database, one row per prediction that has one, keyed by the prediction's hidden key. The table
-// and its triggers are made when the first outcome is written; a trigger on data_history deletes
-// a prediction's outcome with it, whichever code deletes the row. data_history itself is never
-// altered, so a database with outcomes still opens in a program without the journal.
+// The outcomes of saved predictions, in tables beside data_history in the same database, keyed by
+// the prediction's hidden key:
+//   data_outcome         a day's change: typed (by_hand) or imported, with the file it came from;
+//   data_outcome_halted  days on which trading was halted (停牌): no change, never counted;
+//   data_outcome_file    the names of the files outcomes came from;
+//   data_import_undo     what the last import changed, as it was before and as the import left it.
+// The tables and their triggers are made, or brought up from an earlier version's data_outcome, in
+// one transaction when the first outcome is written. Triggers on data_history delete a
+// prediction's outcome with it, whichever code deletes the row, and every outcome change raises the
+// store's change counter. data_history itself is never altered, and an earlier version reads and
+// writes data_outcome as before (it sees no halted day), so a database with outcomes still opens
+// there.
 
-#include "JournalImport.h"
+#include "ImportWrites.h"
 #include "JournalRow.h"
 
 #include <string>
@@ -24,23 +31,53 @@ public:
 
     // Every saved prediction, oldest first, with its outcome if any; order is the table position.
     bool ReadAll(std::vector<JournalRow> &rows);
-    // Only the predictions with an outcome, as the statistics need them: without their texts.
+    // The predictions from the 1-based table position first on, at most count of them.
+    bool ReadRange(int first, int count, std::vector<JournalRow> &rows);
+    // Only the predictions with an outcome or a halted day, as the statistics need them: without
+    // their texts.
     bool ReadEntries(std::vector<JournalEntry> &entries);
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
 
-    // A value typed by the user, or its removal; one transaction each.
+    // A value typed by the user (it replaces a halted day), or the removal of either; one
+    // transaction each.
     bool SetOutcome(long long id, double change);
     bool ClearOutcome(long long id);
-    // The plan's fills, and its typed values too when overwriteTyped; one transaction. Returns the
-    // number of outcomes written, or -1 when nothing was written because of an error.
-    int ApplyImport(const ImportPlan &plan, bool overwriteTyped);
+
+    // An import's writes, source being the file's name, in one transaction that also keeps what
+    // they replaced for an undo, instead of the import before. Returns the number written, or -1
+    // when nothing was written because of an error. Writes for predictions deleted meanwhile are
+    // left out; no writes at all leave the earlier import's undo in place.
+    int ApplyImport(const std::vector<ImportWrite> &writes, const std::string &source);
+
+    struct LastImport {
+        std::string source; // the file's name
+        int count = 0;      // predictions it changed; 0 when there is nothing to undo
+    };
+    bool ReadLastImport(LastImport &last);
+
+    struct Undone {
+        int restored = 0; // predictions given back what they held before the import
+        int kept = 0;     // changed since the import (typed, cleared, imported again): left alone
+    };
+    // Undoes the last import in one transaction: each prediction it changed gets back what it held
+    // before, unless it has been changed since. Nothing is left to undo afterwards.
+    bool UndoLastImport(Undone &undone);
 
     static constexpr const char *kTable = "data_outcome";
 
 private:
+    // Which of the journal's tables the file has.
+    struct Schema {
+        bool outcome = false; // data_outcome
+        bool file = false;    // … with its file column
+        bool files = false;   // data_outcome_file
+        bool halted = false;  // data_outcome_halted
+        bool undo = false;    // data_import_undo
+        bool Whole() const { return outcome && file && files && halted && undo; }
+    };
+    Schema ReadSchema();
     sqlite3 *Connection() const;
-    bool HasTable();
     bool EnsureTables();
     bool Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows);
 

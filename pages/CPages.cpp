@@ -7,7 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseFinishDlg.h"
 #include "CUseHistoryDlg.h"
-#include "CUseJournalDlg.h"
+#include "journal/CUseJournalDlg.h"
 #include "CUseNumDlg.h"
 #include "CUsePlayerDlg.h"
 #include "CUseResultDlg.h"

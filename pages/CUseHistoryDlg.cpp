@@ -3,11 +3,13 @@
 #include "CPageHost.h"
 
 #include "BitmapFile.h"
-#include "CHistoryJournalButtons.h"
+#include "journal/CHistoryJournalButtons.h"
+#include "journal/JournalLook.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "HistoryListText.h"
+#include "JournalRow.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -46,6 +48,7 @@ CUseHistoryDlg::CUseHistoryDlg(CPredictApp &app, QObject *owner, QWidget *parent
     SkinControls();
     ConnectControls();
     m_journal = new CHistoryJournalButtons(m_app, this, m_owner, [this] { return SelectedPosition(); });
+    connect(m_journal, &CHistoryJournalButtons::OutcomeChanged, this, &CUseHistoryDlg::ShowOutcomes);
     FillList();
 }
 
@@ -158,7 +161,27 @@ void CUseHistoryDlg::FillList()
         rows.append(new QTreeWidgetItem(texts));
     }
     m_list->addTopLevelItems(rows);
+    ShowOutcomes();
     m_list_ready = true;
+}
+
+void CUseHistoryDlg::ShowOutcomes()
+{
+    // The loaded rows are the newest, after the oldest the store did not load.
+    const HistoryStore &store = m_app.m_history;
+    const int skipped = store.m_total_count - store.m_loaded_count;
+    std::vector<JournalRow> rows;
+    if (store.m_loaded_count > 0 && !m_app.m_journal.ReadRange(skipped + 1, store.m_loaded_count, rows))
+        rows.clear(); // the outcomes stay blank; the list itself was read
+    const int column = m_list->columnCount() - 1;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        const JournalRow *row = i < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(i)] : nullptr;
+        const QString text = row ? Text(OutcomeText(*row)) : QString();
+        item->setText(column, text.isEmpty() ? text : text + QLatin1Char(' ')); // off the scroll bar
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        item->setForeground(column, row && row->has_outcome ? ChangeColour(row->change) : kNoChangeColour);
+    }
 }
 
 void CUseHistoryDlg::OnSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

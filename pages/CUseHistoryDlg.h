@@ -1,7 +1,8 @@
 #pragma once
 
-// The history page (step 16): the saved predictions, at most the newest 500, oldest first. The user
-// picks one, then opens it again in the result page or deletes it. The page shows what the store
+// The history page (step 16): the saved predictions, at most the newest 500, oldest first, each
+// with its recorded outcome. The user picks one, then opens it again in the result page, deletes it
+// or records its outcome. The page shows what the store
 // loaded and forwards the choice; it keeps no records of its own.
 
 #include <QTimer>
@@ -43,6 +44,8 @@ private:
     void ConnectControls();
 
     void FillList();
+    // The outcome column: each loaded prediction's outcome as the journal holds it.
+    void ShowOutcomes();
     void OnSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     // The selected slot, or 0 when the selection no longer names a loaded row.
     int SelectedSlot() const;

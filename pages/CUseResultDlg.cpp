@@ -11,6 +11,7 @@
 #include "CReadingPicture.h"
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
+#include "journal/CJournalBandNotes.h"
 #include "ReadingFont.h"
 #include "SharedReading.h"
 
@@ -83,6 +84,8 @@ CUseResultDlg::CUseResultDlg(CPredictApp &app, QObject *owner, bool viewing, QWi
     ShowReading();
     ConnectControls();
     CreatePictureButtons();
+    if (m_viewing)
+        ShowJournalNotes();
     // The page opens on the main hexagram's judgement and analysis.
     OnTextCommand(1084);
     OnTextCommand(1090);
@@ -284,6 +287,15 @@ void CUseResultDlg::OnFinish()
 QPoint CUseResultDlg::PopupPosition() const
 {
     return m_score->mapToGlobal(QPoint(0, 0)) + QPoint(-156, -200);
+}
+
+void CUseResultDlg::ShowJournalNotes()
+{
+    // Where the save button would be, left of the two medallions.
+    m_journal_notes = new CJournalBandNotes(CJournalBandNotes::Layout::Paragraphs, this);
+    m_journal_notes->setObjectName("1126");
+    m_journal_notes->setGeometry(34, 156, 250, 140);
+    m_journal_notes->Show(m_app.m_journal, m_app.m_current.m_scores);
 }
 
 void CUseResultDlg::OnAdvice()

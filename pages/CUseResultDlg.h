@@ -14,6 +14,7 @@
 namespace tanvel {
 
 class CBitmapEdit;
+class CJournalBandNotes;
 class CPictureButton;
 class CPictureStatic;
 class CPredictApp;
@@ -79,6 +80,8 @@ private:
     void Select(int k, bool init);
     // Where a pop-up opened from this page goes: from the score button's place on the screen.
     QPoint PopupPosition() const;
+    // A saved reading viewed again: what the journal says of past predictions in its ratings' bands.
+    void ShowJournalNotes();
 
     CPredictApp &m_app;
     QObject *m_pOwner = nullptr;
@@ -97,6 +100,7 @@ private:
     CBitmapEdit *m_text_box = nullptr;          // 1035
     // Upper and lower trigram of the main, mutual and changed hexagram: 1029..1034.
     std::array<CPictureStatic *, 6> m_pictures{};
+    CJournalBandNotes *m_journal_notes = nullptr; // 1126, viewing only
 };
 
 } // namespace tanvel

@@ -4,6 +4,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
+#include "journal/CJournalBandNotes.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -78,6 +79,10 @@ CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
     m_explain->setObjectName("1052");
     m_explain->setDefault(true);
 
+    m_journal_notes = new CJournalBandNotes(CJournalBandNotes::Layout::Lines, this);
+    m_journal_notes->setObjectName("1125");
+    m_journal_notes->setGeometry(40, 243, 388, 42);
+
     m_timer->setInterval(kTimerPeriod);
     connect(m_timer, &QTimer::timeout, this, &CUseScoreDlg::OnTimer);
     connect(m_explain, &QPushButton::clicked, this, &CUseScoreDlg::OnExplain);
@@ -92,6 +97,7 @@ void CUseScoreDlg::OnInitDialog()
 
     m_target = m_app.m_current.m_scores;
     m_step = {1, 1, 1};
+    m_journal_notes->Show(m_app.m_journal, m_target);
     m_timer->start();
 }
 

@@ -15,6 +15,7 @@ class QTimer;
 namespace tanvel {
 
 class CColorEdit;
+class CJournalBandNotes;
 class CPictureButton;
 class CPredictApp;
 
@@ -64,6 +65,7 @@ public:
 
     QTimer *animationTimer() const { return m_timer; }
     CColorEdit *bar(int index) const { return m_bars[static_cast<std::size_t>(index)]; } // 0..2
+    CJournalBandNotes *journalNotes() const { return m_journal_notes; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,6 +79,7 @@ private:
     QTimer *const m_timer;
     std::array<CColorEdit *, 3> m_bars{}; // 1122, 1123, 1124
     CPictureButton *m_explain = nullptr;  // 1052
+    CJournalBandNotes *m_journal_notes = nullptr; // 1125: the journal on past predictions in these bands
 };
 
 } // namespace tanvel

@@ -10,6 +10,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev
   fp-utils libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev
   libfreexl-dev)
+# Boost.Math's headers, for the journal's exact binomial intervals.
+packages+=(libboost-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).

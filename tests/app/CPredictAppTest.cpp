@@ -206,14 +206,17 @@ TEST_F(CPredictAppTest, AFailedBackupAfterAnOutcomeChangeIsToldOnceLikeASave)
     const struct {
         const char *first;
         std::function<bool(CPredictApp &, long long)> change;
+        int raises; // how far the change counter moves
     } cases[] = {
-        {"set", [](CPredictApp &a, long long id) { return a.SetOutcome(id, 1.25); }},
-        {"cleared", [](CPredictApp &a, long long id) { return a.ClearOutcome(id); }},
-        {"imported", [](CPredictApp &a, long long id) {
-             ImportPlan plan;
-             plan.fills = {{id, -0.5}};
-             return a.ImportOutcomes(plan, false) == 1;
-         }},
+        {"set", [](CPredictApp &a, long long id) { return a.SetOutcome(id, 1.25); }, 1},
+        {"cleared", [](CPredictApp &a, long long id) { return a.ClearOutcome(id); }, 1},
+        {"imported", [](CPredictApp &a, long long id) { return a.ImportOutcomes({{id, false, -0.5}}, "a.csv") == 1; }, 1},
+        {"halted", [](CPredictApp &a, long long id) { return a.ImportOutcomes({{id, true, 0}}, "a.csv") == 1; }, 2},
+        {"undone", [](CPredictApp &a, long long id) {
+             JournalStore::Undone undone;
+             return a.ImportOutcomes({{id, false, -0.5}}, "a.csv") == 1 && a.UndoLastImport(undone) &&
+                    undone.restored == 1;
+         }, 3},
     };
     std::string notice = CPredictApp::kBackupFailed;
     notice.replace(notice.find("%1"), 2, backup.file("tanvel"));
@@ -233,7 +236,7 @@ TEST_F(CPredictAppTest, AFailedBackupAfterAnOutcomeChangeIsToldOnceLikeASave)
 
         services.m_copy_fails = true;
         EXPECT_TRUE(c.change(*app, id)) << "the change is written all the same";
-        EXPECT_EQ(app->m_history.Changes(), changes + 1);
+        EXPECT_EQ(app->m_history.Changes(), changes + c.raises);
         EXPECT_EQ(services.m_questions, std::vector<std::string>{notice});
         EXPECT_TRUE(app->SetOutcome(id, 2.0));
         EXPECT_TRUE(app->SaveCurrentRecord());

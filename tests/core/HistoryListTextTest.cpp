@@ -20,7 +20,7 @@ TEST(HistoryListText, ColumnsFromText)
         std::string_view text;
         std::string columns;
     } cases[] = {
-        {kHistoryColumns, "序号=43|日期=104|主卦=64|动爻=67|互卦=64|变卦=64|起卦方式=161|配合方式=175|"},
+        {kHistoryColumns, "序号=43|日期=104|主卦=58|动爻=62|互卦=58|变卦=58|起卦方式=148|配合方式=140|结果=70|"},
         {"a,10;b,20;", "a=10|b=20|"},     // a trailing ";" starts nothing more
         {"a,10;b", "a=10|"},              // a title without "," is dropped
         {"a,10;;b,5", "a=10|;b=5|"},      // the title runs from after the ";" up to the ","

@@ -47,6 +47,12 @@ TEST(JournalRow, OutcomeText)
         {"", false, 0},        {"abc", false, 0},      {"1e3", false, 0},     {"1,5", false, 0},
         {"-100.01", false, 0}, {"1000.5", false, 0},   {"nan", false, 0},     {"inf", false, 0},
         {"++1", false, 0},     {"+-1", false, 0},      {"%", false, 0},       {"1.2.3", false, 0},
+        // What a Chinese input method types: full-width digits, signs and percent, the minus sign,
+        // the ideographic full stop and space.
+        {"－3.1", true, -3.1}, {"３.１", true, 3.1},   {"3.1％", true, 3.1},  {"＋１．２５％", true, 1.25},
+        {"\u22122.5", true, -2.5}, {"﹣0.5", true, -0.5}, {"3。1", true, 3.1}, {"\u3000-1\u3000", true, -1},
+        {"１，５", false, 0},  {"－－1", false, 0},    {"３．１．２", false, 0}, {"％", false, 0},
+        {"\xEF\xBC", false, 0}, {"\xEF\xBC\x9A", false, 0}, // cut off, and ： which is no digit
     };
     for (const auto &c : cases) {
         double value = 99;
@@ -64,52 +70,51 @@ TEST(JournalRow, CsvHasABomAHeaderAndOneQuotedLinePerPrediction)
     rows[0].change = 1.25;
     rows[0].by_hand = true;
     rows[1].record.make_gua_way = "测字起卦法：\"天\",地"; // a quote and a comma inside a field
+    rows.push_back(Row(3, 2011, 9, 9, "股票代码：000001"));
+    rows[2].has_outcome = true;
+    rows[2].change = -0.5;
+    rows[2].source = "SZ#000001,日线.txt"; // a comma in the file's name
+    rows.push_back(Row(4, 2011, 9, 13, "股票代码：000001"));
+    rows[3].suspended = true;
+    rows[3].source = "sz000001.csv";
+    rows.push_back(Row(5, 2011, 9, 14, "无"));
+    rows[4].has_outcome = true;
+    rows[4].change = 0.2; // imported by a version that kept no file name
     const std::string csv = JournalCsv(rows);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     const std::string expected =
-        "\xEF\xBB\xBF序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,涨势,获利,风险,实际涨跌幅(%),结果来源\r\n"
-        "1,2011-10-04,乾,初爻动,乾,姤,时间起卦法,股票代码：600036,75,70,40,1.25,手工填写\r\n"
-        "2,2011-09-08,乾,初爻动,乾,姤,\"测字起卦法：\"\"天\"\",地\",无,75,70,40,,\r\n";
+        "\xEF\xBB\xBF序号,日期,主卦,动爻,互卦,变卦,起卦方式,配合方式,股票代码,涨势,获利,风险,实际涨跌幅(%),停牌,结果来源\r\n"
+        "1,2011-10-04,乾,初爻动,乾,姤,时间起卦法,股票代码：600036,600036,75,70,40,1.25,,手工填写\r\n"
+        "2,2011-09-08,乾,初爻动,乾,姤,\"测字起卦法：\"\"天\"\",地\",无,,75,70,40,,,\r\n"
+        "3,2011-09-09,乾,初爻动,乾,姤,时间起卦法,股票代码：000001,000001,75,70,40,-0.50,,\"SZ#000001,日线.txt\"\r\n"
+        "4,2011-09-13,乾,初爻动,乾,姤,时间起卦法,股票代码：000001,000001,75,70,40,,是,sz000001.csv\r\n"
+        "5,2011-09-14,乾,初爻动,乾,姤,时间起卦法,无,,75,70,40,0.20,,行情文件\r\n";
     EXPECT_EQ(csv, expected);
 }
 
-TEST(JournalImport, FillsTheTargetsDatesAndSetsTypedValuesApart)
+TEST(JournalRow, ListTextOfAnOutcome)
 {
-    std::vector<JournalRow> rows = {
-        Row(1, 2011, 9, 28, "无"),               // the file's first day: no previous close
-        Row(2, 2011, 9, 29, "股市行情"),          // filled
-        Row(3, 2011, 9, 30, "无"),               // typed, differs: set apart
-        Row(4, 2011, 10, 3, "无"),               // a holiday, not in the file
-        Row(5, 2011, 9, 29, "股票代码：600036"), // another target
-        Row(6, 2011, 10, 10, "无"),              // imported before: replaced
-        Row(7, 2011, 10, 11, "无"),              // typed, the same value: left alone
-    };
-    rows[2].has_outcome = rows[2].by_hand = true;
-    rows[2].change = 9;
-    rows[5].has_outcome = true;
-    rows[5].change = 9;
-    rows[6].has_outcome = rows[6].by_hand = true;
-    rows[6].change = 1.001;
-    const auto day = [](int ymd, bool has, double change) {
-        PriceDay d;
-        d.ymd = ymd;
-        d.has_change = has;
-        d.change = change;
-        return d;
-    };
-    const std::vector<PriceDay> days = {day(20110928, false, 0), day(20110929, true, 5), day(20110930, true, -2),
-                                        day(20111010, true, 0), day(20111011, true, 1.0)};
-    const ImportPlan plan = PlanImport(rows, "", days);
-    EXPECT_EQ(plan.fills, (std::vector<std::pair<long long, double>>{{2, 5}, {6, 0}}));
-    EXPECT_EQ(plan.typed, (std::vector<std::pair<long long, double>>{{3, -2}}));
-    EXPECT_EQ(plan.unchanged, 1);
-    EXPECT_EQ(plan.missing, 2);
+    JournalRow row = Row(1, 2011, 10, 4, "无");
+    EXPECT_EQ(OutcomeText(row), "");
+    row.suspended = true;
+    EXPECT_EQ(OutcomeText(row), "停牌");
+    row.suspended = false;
+    row.has_outcome = true;
+    const std::pair<double, const char *> cases[] = {
+        {1.25, "+1.25%"}, {-0.8, "-0.80%"}, {0, "0.00%"}, {-0.001, "0.00%"}, {0.004, "0.00%"}, {10.006, "+10.01%"}};
+    for (const auto &[change, text] : cases) {
+        row.change = change;
+        EXPECT_EQ(OutcomeText(row), text) << change;
+    }
+}
 
-    const ImportPlan stock = PlanImport(rows, "600036", days);
-    EXPECT_EQ(stock.fills, (std::vector<std::pair<long long, double>>{{5, 5}}));
-    EXPECT_EQ(stock.missing, 0);
-
-    EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036"}));
+TEST(JournalImport, TheTargetsOfThePredictions)
+{
+    const std::vector<JournalRow> rows = {Row(1, 2011, 9, 28, "股票代码：600036"), Row(2, 2011, 9, 29, "股市行情"),
+                                          Row(3, 2011, 9, 30, "股票代码：000001"), Row(4, 2011, 10, 3, "无"),
+                                          Row(5, 2011, 10, 4, "股票代码：600036")};
+    EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036", "000001"}));
+    EXPECT_TRUE(PredictionTargets({}).empty());
 }
 
 } // namespace

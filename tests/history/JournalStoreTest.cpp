@@ -126,31 +126,11 @@ TEST_F(JournalStoreTest, DeletingAPredictionDeletesItsOutcomeAndNoOther)
     EXPECT_EQ(rows[1].record.order, 2);
 }
 
-TEST_F(JournalStoreTest, AnImportFillsInOneTransactionAndLeavesTypedValuesUnlessTold)
-{
-    std::vector<JournalRow> rows = All();
-    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 5.0)); // typed
-    rows = All();
-    ImportPlan plan;
-    plan.fills = {{rows[2].id, 1.5}};
-    plan.typed = {{rows[0].id, 0.7}};
-    EXPECT_EQ(journal.ApplyImport(plan, false), 1);
-    rows = All();
-    EXPECT_DOUBLE_EQ(rows[0].change, 5.0);
-    EXPECT_TRUE(rows[0].by_hand);
-    EXPECT_DOUBLE_EQ(rows[2].change, 1.5);
-    EXPECT_FALSE(rows[2].by_hand);
-
-    EXPECT_EQ(journal.ApplyImport(plan, true), 2);
-    rows = All();
-    EXPECT_DOUBLE_EQ(rows[0].change, 0.7);
-    EXPECT_FALSE(rows[0].by_hand);
-}
-
 TEST_F(JournalStoreTest, AFailedImportWritesNothing)
 {
     std::vector<JournalRow> rows = All();
     ASSERT_TRUE(journal.SetOutcome(rows[0].id, 5.0));
+    ASSERT_EQ(journal.ApplyImport({{rows[1].id, false, 0.5}}, "first.csv"), 1);
     // A trigger that refuses the second row stands for a write failing half-way.
     ASSERT_EQ(sqlite3_exec(store.connection(),
                            ("CREATE TRIGGER refuse BEFORE INSERT ON data_outcome WHEN new.history_id = " +
@@ -158,10 +138,117 @@ TEST_F(JournalStoreTest, AFailedImportWritesNothing)
                                .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    ImportPlan plan;
-    plan.fills = {{rows[2].id, 1.5}, {rows[3].id, 2.5}};
-    EXPECT_EQ(journal.ApplyImport(plan, false), -1);
-    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome"), 1);
+    EXPECT_EQ(journal.ApplyImport({{rows[2].id, false, 1.5}, {rows[3].id, false, 2.5}}, "second.csv"), -1);
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome"), 2);
+    EXPECT_FALSE(All()[2].has_outcome);
+    JournalStore::LastImport last;
+    ASSERT_TRUE(journal.ReadLastImport(last));
+    EXPECT_EQ(last.source, "first.csv") << "the earlier import can still be undone";
+    EXPECT_EQ(last.count, 1);
+}
+
+// What a prediction holds, as a test compares it.
+std::string Held(const JournalRow &row)
+{
+    if (row.suspended)
+        return "停牌 " + row.source;
+    if (!row.has_outcome)
+        return "-";
+    return std::to_string(row.change).substr(0, 5) + (row.by_hand ? " typed" : " " + row.source);
+}
+
+std::vector<std::string> HeldAll(const std::vector<JournalRow> &rows)
+{
+    std::vector<std::string> held;
+    for (const JournalRow &row : rows)
+        held.push_back(Held(row));
+    return held;
+}
+
+// Six predictions holding nothing, a typed value, an earlier import's value, a halted day, nothing,
+// and a value the import keeps its hands off. The import writes over the first four and the fifth;
+// the undo gives each back what it held, unless it was changed after the import.
+TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWhatWasThere)
+{
+    for (int day = 7; day <= 8; ++day)
+        ASSERT_TRUE(store.SaveCurrentRecord(Record(day, "无")));
+    std::vector<JournalRow> rows = All();
+    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_TRUE(journal.SetOutcome(rows[1].id, 5.0));
+    ASSERT_EQ(journal.ApplyImport({{rows[2].id, false, -1.0}, {rows[3].id, true, 0}}, "old.csv"), 2);
+    ASSERT_TRUE(journal.SetOutcome(rows[5].id, 2.0));
+    const std::vector<std::string> before = HeldAll(All());
+    EXPECT_EQ(before, (std::vector<std::string>{"-", "5.000 typed", "-1.00 old.csv", "停牌 old.csv", "-", "2.000 typed"}));
+
+    const long long changes = store.Changes();
+    const std::vector<ImportWrite> writes = {{rows[0].id, false, 1.25}, {rows[1].id, false, 0.5},
+                                             {rows[2].id, false, -0.75}, {rows[3].id, false, 3.0},
+                                             {rows[4].id, true, 0}};
+    ASSERT_EQ(journal.ApplyImport(writes, "sh600519.csv"), 5);
+    EXPECT_GT(store.Changes(), changes);
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.250 sh600519.csv", "0.500 sh600519.csv",
+                                                        "-0.75 sh600519.csv", "3.000 sh600519.csv",
+                                                        "停牌 sh600519.csv", "2.000 typed"}));
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome_halted"), 1) << "a halt and a change never both";
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const JournalEntry &e) { return e.suspended; }), 1);
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const JournalEntry &e) { return e.target == "600036"; }),
+              2); // the 2nd and the 4th, a stock's
+
+    JournalStore::LastImport last;
+    ASSERT_TRUE(journal.ReadLastImport(last));
+    EXPECT_EQ(last.source, "sh600519.csv");
+    EXPECT_EQ(last.count, 5);
+    JournalStore::Undone undone;
+    ASSERT_TRUE(journal.UndoLastImport(undone));
+    EXPECT_EQ(undone.restored, 5);
+    EXPECT_EQ(undone.kept, 0);
+    EXPECT_EQ(HeldAll(All()), before);
+    ASSERT_TRUE(journal.ReadLastImport(last));
+    EXPECT_EQ(last.count, 0) << "nothing left to undo";
+    ASSERT_TRUE(journal.UndoLastImport(undone));
+    EXPECT_EQ(undone.restored + undone.kept, 0);
+    EXPECT_EQ(HeldAll(All()), before);
+
+    // Changed after the import: typed over, cleared, imported again from another file, the
+    // prediction deleted. Only the untouched one goes back.
+    ASSERT_EQ(journal.ApplyImport(writes, "sh600519.csv"), 5);
+    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 7.0));
+    ASSERT_TRUE(journal.ClearOutcome(rows[1].id));
+    // (as an earlier version's import, or another file's, would leave it)
+    ASSERT_EQ(sqlite3_exec(store.connection(),
+                           ("INSERT INTO data_outcome_file (name) VALUES ('other.csv'); UPDATE data_outcome SET file = "
+                            "(SELECT id FROM data_outcome_file WHERE name = 'other.csv') WHERE history_id = " +
+                            std::to_string(rows[2].id))
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(store.DeleteRecord(5));
+    ASSERT_TRUE(journal.ReadLastImport(last));
+    EXPECT_EQ(last.count, 4) << "the deleted prediction left the log with its outcome";
+    ASSERT_TRUE(journal.UndoLastImport(undone));
+    EXPECT_EQ(undone.restored, 1);
+    EXPECT_EQ(undone.kept, 3);
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"7.000 typed", "-", "-0.75 other.csv", "停牌 old.csv", "2.000 typed"}));
+}
+
+TEST_F(JournalStoreTest, AHaltedDayIsReplacedByATypedValueAndClearedLikeOne)
+{
+    const std::vector<JournalRow> rows = All();
+    ASSERT_EQ(journal.ApplyImport({{rows[0].id, true, 0}, {rows[1].id, true, 0}}, "a.csv"), 2);
+    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.5));
+    ASSERT_TRUE(journal.ClearOutcome(rows[1].id));
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.500 typed", "-", "-", "-"}));
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome_halted"), 0);
+    // Deleting a prediction takes its halt and its undo with it.
+    ASSERT_EQ(journal.ApplyImport({{rows[2].id, true, 0}}, "b.csv"), 1);
+    ASSERT_TRUE(store.DeleteRecord(3));
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome_halted"), 0);
+    EXPECT_EQ(Query("SELECT count(*) FROM data_import_undo"), 0);
+    // An import naming a prediction deleted since its preview writes the others.
+    EXPECT_EQ(journal.ApplyImport({{rows[2].id, false, 1.0}, {rows[3].id, false, 2.0}}, "c.csv"), 1);
 }
 
 TEST(JournalStoreAllRows, EveryPredictionIsReadNotOnlyTheNewest500)
@@ -229,6 +316,101 @@ TEST(JournalStoreOldDatabase, ADatabaseWithoutTheJournalOpensAndStillOpensInAPro
     sqlite3_finalize(s);
 }
 
+// The journal's first version kept data_outcome alone, as here.
+constexpr const char *kFirstJournal = R"sql(
+CREATE TABLE data_outcome (
+    history_id INTEGER PRIMARY KEY REFERENCES data_history(id),
+    change REAL NOT NULL,
+    by_hand INTEGER NOT NULL
+);
+CREATE TRIGGER data_outcome_with_history AFTER DELETE ON data_history
+BEGIN DELETE FROM data_outcome WHERE history_id = old.id; END;
+CREATE TRIGGER data_outcome_added AFTER INSERT ON data_outcome
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER data_outcome_changed AFTER UPDATE ON data_outcome
+BEGIN UPDATE history_changes SET n = n + 1; END;
+CREATE TRIGGER data_outcome_removed AFTER DELETE ON data_outcome
+BEGIN UPDATE history_changes SET n = n + 1; END;
+)sql";
+
+TEST_F(JournalStoreTest, AFileOfTheFirstJournalIsBroughtUpInOneTransactionOrNotAtAll)
+{
+    const std::vector<JournalRow> rows = All();
+    ASSERT_EQ(sqlite3_exec(store.connection(), kFirstJournal, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(store.connection(),
+                           ("INSERT INTO data_outcome VALUES (" + std::to_string(rows[0].id) + ", 1.5, 1), (" +
+                            std::to_string(rows[1].id) + ", -0.5, 0)")
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::vector<std::string> first = {"1.500 typed", "-0.50 ", "-", "-"};
+    EXPECT_EQ(HeldAll(All()), first) << "read as it is";
+    EXPECT_EQ(OutcomeSourceText(All()[1]), "行情文件");
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    EXPECT_EQ(entries.size(), 2u);
+    JournalStore::LastImport last;
+    ASSERT_TRUE(journal.ReadLastImport(last));
+    EXPECT_EQ(last.count, 0);
+
+    // An index in the way of one new table stands for an upgrade failing half-way: nothing of it stays.
+    ASSERT_EQ(sqlite3_exec(store.connection(), "CREATE INDEX data_outcome_halted ON data_history(obj_date)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const long long changes = store.Changes();
+    EXPECT_FALSE(journal.SetOutcome(rows[2].id, 2.0));
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome' AND sql LIKE '%file%'"), 0);
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_import_undo'"), 0);
+    EXPECT_EQ(store.Changes(), changes);
+    EXPECT_EQ(HeldAll(All()), first);
+
+    ASSERT_EQ(sqlite3_exec(store.connection(), "DROP INDEX data_outcome_halted", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(journal.SetOutcome(rows[2].id, 2.0));
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.500 typed", "-0.50 ", "2.000 typed", "-"}));
+    ASSERT_EQ(journal.ApplyImport({{rows[3].id, true, 0}}, "a.csv"), 1);
+    EXPECT_EQ(Held(All()[3]), "停牌 a.csv");
+}
+
+// The first journal's own statements on a file this version wrote: it reads every change but the
+// halted day (which it would count as a flat day), and writes as it did.
+TEST_F(JournalStoreTest, TheFirstJournalStillReadsAndWritesTheFile)
+{
+    const std::vector<JournalRow> rows = All();
+    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.0));
+    ASSERT_EQ(journal.ApplyImport({{rows[1].id, true, 0}, {rows[2].id, false, -2.0}}, "x.csv"), 2);
+    std::vector<std::string> seen;
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(store.connection(),
+                                 "SELECT h.id, o.change, o.by_hand FROM data_history h LEFT JOIN data_outcome o "
+                                 "ON o.history_id = h.id ORDER BY h.id",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        seen.push_back(sqlite3_column_type(s, 1) == SQLITE_NULL
+                           ? "-"
+                           : std::to_string(sqlite3_column_double(s, 1)).substr(0, 5) + " " +
+                                 std::to_string(sqlite3_column_int(s, 2)));
+    sqlite3_finalize(s);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1.000 1", "-", "-2.00 0", "-"}));
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome o JOIN data_history h ON h.id = o.history_id"), 2);
+    for (const std::string &write :
+         {"INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) SELECT id, 0.7, 1 FROM data_history "
+          "WHERE id = " + std::to_string(rows[1].id),
+          "DELETE FROM data_outcome WHERE history_id = " + std::to_string(rows[2].id)})
+        ASSERT_EQ(sqlite3_exec(store.connection(), write.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << write;
+
+    // Back here the value it typed over the halt counts: it came later.
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.000 typed", "0.700 typed", "-", "-"}));
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_FALSE(entries[0].suspended || entries[1].suspended);
+    JournalStore::Undone undone;
+    ASSERT_TRUE(journal.UndoLastImport(undone));
+    EXPECT_EQ(undone.kept, 2) << "both were changed after the import";
+    EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.000 typed", "0.700 typed", "-", "-"}));
+}
+
 TEST_F(JournalStoreTest, EachOutcomeChangeRaisesTheStoresCounterOnceAndItKeepsOneRow)
 {
     const std::vector<JournalRow> rows = All();
@@ -237,11 +419,7 @@ TEST_F(JournalStoreTest, EachOutcomeChangeRaisesTheStoresCounterOnceAndItKeepsOn
     const std::vector<std::pair<const char *, std::function<bool()>>> changes = {
         {"set", [&] { return journal.SetOutcome(rows[0].id, 1.0); }},
         {"changed", [&] { return journal.SetOutcome(rows[0].id, -2.5); }},
-        {"imported", [&] {
-             ImportPlan plan;
-             plan.fills = {{rows[1].id, 0.3}};
-             return journal.ApplyImport(plan, false) == 1;
-         }},
+        {"imported", [&] { return journal.ApplyImport({{rows[1].id, false, 0.3}}, "a.csv") == 1; }},
         {"cleared", [&] { return journal.ClearOutcome(rows[0].id); }},
     };
     for (const auto &[what, change] : changes) {

@@ -7,6 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseHistoryDlg.h"
 #include "HistoryRows.h"
+#include "JournalRow.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 
@@ -121,16 +122,21 @@ TEST_F(CUseHistoryDlgTest, ListsTheSavedPredictionsOldestFirst)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->geometry(), QRect(26, 53, 748, 430));
     EXPECT_TRUE(list->isHeaderHidden());
-    const int widths[] = {43, 104, 64, 67, 64, 64, 161, 175};
-    ASSERT_EQ(list->columnCount(), 8);
-    for (int c = 0; c < 8; ++c)
+    const int widths[] = {43, 104, 58, 62, 58, 58, 148, 140, 70};
+    ASSERT_EQ(list->columnCount(), 9);
+    int sum = 0;
+    for (int c = 0; c < 9; ++c) {
         EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+        sum += widths[c];
+    }
+    EXPECT_LE(sum, list->width() - 2) << "no horizontal bar";
 
     ASSERT_EQ(list->topLevelItemCount(), 3);
-    EXPECT_EQ(RowTexts(1), (QStringList{"  1", "  2011-10-4", " 同人", " 二爻动", " 姤", " 乾", "时间起卦法", "无"}));
-    EXPECT_EQ(RowTexts(2), (QStringList{"  2", "  2012-3-15", " 师", " 二爻动", " 姤", " 乾", "数字起卦法", "股市行情"}));
+    EXPECT_EQ(RowTexts(1), (QStringList{"  1", "  2011-10-4", " 同人", " 二爻动", " 姤", " 乾", "时间起卦法", "无", ""}));
+    EXPECT_EQ(RowTexts(2),
+              (QStringList{"  2", "  2012-3-15", " 师", " 二爻动", " 姤", " 乾", "数字起卦法", "股市行情", ""}));
     EXPECT_EQ(RowTexts(3), (QStringList{"  3", "  2016-12-31", " 归妹", " 二爻动", " 姤", " 乾",
-                                        "测字起卦法：天 地", "股票代码：600036"}));
+                                        "测字起卦法：天 地", "股票代码：600036", ""}));
 
     EXPECT_EQ(Label(), "选定第  条记录");
     EXPECT_FALSE(Shown("1087"));
@@ -138,6 +144,36 @@ TEST_F(CUseHistoryDlgTest, ListsTheSavedPredictionsOldestFirst)
     EXPECT_TRUE(Shown("1015"));
     EXPECT_TRUE(Shown("1052"));
     EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
+// The last column shows each prediction's outcome: its change, 停牌, or nothing; with more than
+// 500 saved, the rows shown are the newest and so are their outcomes.
+TEST_F(CUseHistoryDlgTest, EachRowShowsItsOutcome)
+{
+    Fill(503);
+    std::vector<JournalRow> rows;
+    ASSERT_TRUE(app.m_journal.ReadAll(rows));
+    ASSERT_TRUE(app.SetOutcome(rows[2].id, 9.0)); // not loaded: the list starts at the 4th
+    ASSERT_TRUE(app.SetOutcome(rows[3].id, 1.25));
+    ASSERT_TRUE(app.SetOutcome(rows[5].id, -0.8));
+    ASSERT_EQ(app.ImportOutcomes({{rows[4].id, true, 0}, {rows[502].id, false, 0.0}}, "a.csv"), 2);
+    Open();
+    const QTreeWidget *list = List();
+    ASSERT_EQ(list->topLevelItemCount(), 500);
+    const struct {
+        int row;
+        const char *text;
+        QColor colour;
+    } cases[] = {{1, "+1.25% ", QColor(200, 0, 0)}, {2, "停牌 ", QColor(90, 90, 90)},
+                 {3, "-0.80% ", QColor(0, 128, 0)}, {4, "", QColor(90, 90, 90)},
+                 {500, "0.00% ", QColor(90, 90, 90)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const QTreeWidgetItem *item = list->topLevelItem(c.row - 1);
+        EXPECT_EQ(item->text(0), QStringLiteral("  %1").arg(c.row + 3));
+        EXPECT_EQ(item->text(8), QString::fromUtf8(c.text));
+        EXPECT_EQ(item->foreground(8).color(), c.colour);
+    }
 }
 
 TEST_F(CUseHistoryDlgTest, SelectionShowsTheRecordsOrder)

@@ -2,7 +2,7 @@
 // window's start button, whichever control of the page has the focus.
 
 #include "CMainDlg.h"
-#include "COutcomeDlg.h"
+#include "journal/COutcomeDlg.h"
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
@@ -128,6 +128,7 @@ TEST_F(EnterKeyTest, EachPagePressesItsOwnDefaultButton)
         {0, "1001", "1108", "1015"}, // profile
         {0, "1009", "1106", "1015"}, // statistics, from its summary
         {0, "1009", "1109", "1015"}, // statistics, from its verdict
+        {0, "1009", "1110", "1015"}, // statistics, from its scope list
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.button) + " in " + (c.control ? c.control : "the page") + " of " +

@@ -63,6 +63,7 @@ constexpr FaceRow kFaces[] = {
     {217, 218, "结果统计", FaceKind::Small, kWhite, 0},
     {219, 220, "导入行情", FaceKind::Small, kWhite, 0},
     {221, 222, "导出表格", FaceKind::Small, kWhite, 0},
+    {225, 226, "撤销上次导入", FaceKind::Small, kWhite, 0},
     {231, 232, "保存图片", FaceKind::Small, kWhite, 0},
     {233, 234, "复制图片", FaceKind::Small, kWhite, 0},
 };
@@ -89,6 +90,7 @@ std::vector<Picture> bitmapFiles()
         {"use_history.bmp", kPage, historyPage},
         {"use_player.bmp", kPage, profilePage},
         {"use_journal.bmp", kPage, journalPage},
+        {"use_import.bmp", {660, 470}, importPreview},
         {"select_date.bmp", {456, 316}, setupDialog},
         {"use_ask.bmp", {408, 270}, askDialog},
         {"use_advice.bmp", {502, 302}, adviceWindow},

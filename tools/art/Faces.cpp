@@ -97,13 +97,16 @@ void small(QPainter &p, const QString &text, const Tone &t)
     p.setPen(QPen(t.border, 1.25));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(0.75, 0.75, 83.5, 29.5), 7, 7);
-    // Every small button wears its two dots; a four-character caption moves them out to the rim.
+    // A small button wears its two dots; a four-character caption moves them out to the rim, a
+    // longer one leaves them off.
     const bool wide = text.size() > 3;
     p.setPen(Qt::NoPen);
     p.setBrush(t.glyph);
-    p.drawEllipse(QPointF(wide ? 6 : 8, 15.5), 1.6, 1.6);
-    p.drawEllipse(QPointF(wide ? 79 : 77, 15.5), 1.6, 1.6);
-    caption(p, QRectF(4, 0, 77, 31), text, captionFont(wide ? 14 : 16, text, 6), t);
+    if (text.size() <= 4) {
+        p.drawEllipse(QPointF(wide ? 6 : 8, 15.5), 1.6, 1.6);
+        p.drawEllipse(QPointF(wide ? 79 : 77, 15.5), 1.6, 1.6);
+    }
+    caption(p, QRectF(4, 0, 77, 31), text, captionFont(text.size() > 4 ? 12 : wide ? 14 : 16, text, 6), t);
 }
 
 void medallion(QPainter &p, const QString &text, const Tone &t)

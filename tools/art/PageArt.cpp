@@ -109,8 +109,8 @@ QImage historyPage(QSize size, qreal scale)
         const char *title;
         int width;
     };
-    static constexpr Column kColumns[] = {{"序号", 43},  {"日期", 104}, {"主卦", 64},     {"动爻", 67},
-                                          {"互卦", 64},  {"变卦", 64},  {"起卦方式", 161}, {"配合方式", 175}};
+    static constexpr Column kColumns[] = {{"序号", 43}, {"日期", 104},     {"主卦", 58},     {"动爻", 62}, {"互卦", 58},
+                                          {"变卦", 58}, {"起卦方式", 148}, {"配合方式", 140}, {"结果", 70}};
     const QRect bar(26, 29, 748, 23);
     p.fillRect(bar, QColor(kWindow));
     draw::slot(p, QRect(27, 30, 746, 21));

@@ -119,7 +119,8 @@ QImage scoreWindow(QSize size, qreal scale)
         draw::text(p, QRect(386, y, 108, 20), names[i], hei(15), kGoldBright, kLeft);
         draw::note(p, QRect(386, y + 21, 108, 18), meanings[i], kLeft, 12);
     }
-    draw::note(p, QRect(53, 262, 220, 22), QStringLiteral("双击窗口关闭"), kLeft, 14);
+    // Under the legend, leaving the strip below the bars to the journal's lines.
+    draw::note(p, QRect(386, 222, 108, 18), QStringLiteral("双击窗口关闭"), kLeft, 12);
     return img;
 }
 

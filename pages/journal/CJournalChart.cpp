@@ -15,10 +15,11 @@ const QColor kGold(212, 175, 90);
 const QColor kGoldDim(146, 119, 62);
 const QColor kText(208, 208, 208);
 const QColor kTextDim(150, 166, 172);
+const QColor kIntervalColour(244, 210, 126);
 
 constexpr int kLeft = 46;   // room for the scale
-constexpr int kTop = 34;    // room for the legend and the value above the highest bar
-constexpr int kBottom = 48; // band, detail and count under the axis
+constexpr int kTop = 40;    // room for the legend and the value above the highest bar
+constexpr int kLine = 14;   // a line of details under the axis
 
 } // namespace
 
@@ -28,13 +29,14 @@ CJournalChart::CJournalChart(QWidget *parent) : QWidget(parent)
 }
 
 void CJournalChart::SetBars(std::vector<Bar> bars, double scaleMax, const QString &scaleSuffix, double reference,
-                            const QString &referenceText)
+                            const QString &referenceText, const QString &intervalText)
 {
     m_bars = std::move(bars);
     m_scale_max = scaleMax > 0 ? scaleMax : 1;
     m_suffix = scaleSuffix;
     m_reference = reference;
     m_reference_text = referenceText;
+    m_interval_text = intervalText;
     update();
 }
 
@@ -45,7 +47,11 @@ void CJournalChart::paintEvent(QPaintEvent *)
     p.setPen(kGoldDim);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 
-    const int base = height() - kBottom;
+    // Under the axis: the band, each detail line and the count.
+    int lines = 0;
+    for (const Bar &b : m_bars)
+        lines = std::max(lines, static_cast<int>(b.details.size()));
+    const int base = height() - 19 - kLine * (lines + 1);
     const int plotHeight = base - kTop;
     const int right = width() - 12;
     const auto yOf = [&](double v) {
@@ -79,15 +85,18 @@ void CJournalChart::paintEvent(QPaintEvent *)
         for (int i = 0; i < n; ++i) {
             const Bar &b = m_bars[static_cast<std::size_t>(i)];
             const int cx = kLeft + slot * i + slot / 2;
-            const QRect below(cx - slot / 2, base + 2, slot, 15);
+            const QRect below(cx - slot / 2, base + 3, slot, 15);
             p.setFont(label);
             p.setPen(kText);
             p.drawText(below, Qt::AlignCenter, b.label);
             p.setFont(small);
             p.setPen(kTextDim);
-            const int countLine = b.detail.isEmpty() ? 15 : 30;
-            p.drawText(below.translated(0, 15), Qt::AlignCenter, b.detail);
-            p.drawText(below.translated(0, countLine), Qt::AlignCenter, QStringLiteral("%1 条").arg(b.count));
+            int y = below.bottom() + 1;
+            for (const QString &detail : b.details) {
+                p.drawText(QRect(below.left(), y, slot, kLine), Qt::AlignCenter, detail);
+                y += kLine;
+            }
+            p.drawText(QRect(below.left(), y, slot, kLine), Qt::AlignCenter, QStringLiteral("%1 条").arg(b.count));
             p.setPen(kText);
             if (b.count == 0) {
                 p.drawText(QRect(cx - slot / 2, base - 20, slot, 18), Qt::AlignCenter, QStringLiteral("—"));
@@ -95,18 +104,38 @@ void CJournalChart::paintEvent(QPaintEvent *)
             }
             const int top = yOf(b.value);
             p.fillRect(QRect(cx - barWidth / 2, top, barWidth, std::max(1, base - top)), b.colour);
-            p.drawText(QRect(cx - slot / 2, top - 18, slot, 16), Qt::AlignCenter, b.value_text);
+            int textBottom = top;
+            if (b.has_interval) {
+                const int hi = yOf(b.hi), lo = yOf(b.lo);
+                p.fillRect(QRect(cx, hi, 1, lo - hi + 1), kIntervalColour);
+                p.fillRect(QRect(cx - 5, hi, 11, 1), kIntervalColour);
+                p.fillRect(QRect(cx - 5, lo, 11, 1), kIntervalColour);
+                textBottom = std::min(top, hi);
+            }
+            p.drawText(QRect(cx - slot / 2, textBottom - 17, slot, 16), Qt::AlignCenter, b.value_text);
         }
     }
 
+    // The legends sit in the top corner, clear of the bars.
+    p.setFont(small);
+    int legendRight = right;
     if (m_reference >= 0) {
         const int y = yOf(m_reference);
         p.setPen(QPen(QColor(244, 210, 126), 1, Qt::DashLine));
         p.drawLine(kLeft + 1, y, right, y);
-        // Its legend sits in the top corner, clear of the bars.
-        p.drawLine(right - 112, 11, right - 90, 11);
-        p.setFont(small);
-        p.drawText(QRect(right - 86, 3, 86, 16), Qt::AlignLeft | Qt::AlignVCenter, m_reference_text);
+        const int w = p.fontMetrics().horizontalAdvance(m_reference_text);
+        p.drawLine(legendRight - w - 30, 11, legendRight - w - 8, 11);
+        p.drawText(QRect(legendRight - w - 4, 3, w + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, m_reference_text);
+        legendRight -= w + 44;
+    }
+    if (!m_interval_text.isEmpty()) {
+        const int w = p.fontMetrics().horizontalAdvance(m_interval_text);
+        const int x = legendRight - w - 14;
+        p.fillRect(QRect(x, 5, 1, 13), kIntervalColour);
+        p.fillRect(QRect(x - 4, 5, 9, 1), kIntervalColour);
+        p.fillRect(QRect(x - 4, 17, 9, 1), kIntervalColour);
+        p.setPen(QColor(244, 210, 126));
+        p.drawText(QRect(x + 8, 3, w + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, m_interval_text);
     }
 }
 

@@ -48,8 +48,16 @@ void CHistoryJournalButtons::OnOutcome()
         m_app.services().ask(COutcomeDlg::kFuture, true);
         return;
     }
+    // A weekend prediction takes no outcome; one that holds one from an earlier version can still
+    // be cleared.
+    if (const std::string weekend = COutcomeDlg::WeekendNotice(row.record);
+        !weekend.empty() && !row.has_outcome && !row.suspended) {
+        m_app.services().ask(weekend, true);
+        return;
+    }
     COutcomeDlg dlg(m_app, row, m_page->window());
-    dlg.exec();
+    if (dlg.exec() == 1)
+        Q_EMIT OutcomeChanged();
 }
 
 } // namespace tanvel

@@ -1,6 +1,6 @@
 // The journal through the real main window and pages, with the outside world scripted: a saved
 // prediction gets its outcome in the outcome dialog, the statistics page shows it, the prediction
-// is deleted and its outcome goes with it. Then the statistics page's import and export.
+// is deleted and its outcome goes with it.
 
 #include "CMainDlg.h"
 #include "CPageHost.h"
@@ -8,9 +8,8 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
-#include "CUseJournalDlg.h"
-#include "COutcomeDlg.h"
-#include "GbkText.h"
+#include "journal/CUseJournalDlg.h"
+#include "journal/COutcomeDlg.h"
 #include "TempFolder.h"
 #include "WaitFor.h"
 
@@ -23,10 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace tanvel;
 
@@ -127,6 +123,8 @@ TEST_F(JournalFlowTest, RecordAnOutcomeSeeItCountedDeleteThePredictionAndTheOutc
     EXPECT_DOUBLE_EQ(rows[0].change, 1.25);
     EXPECT_TRUE(rows[0].by_hand);
     EXPECT_EQ(services.m_copies.size(), copiesBefore + 1) << "the change is backed up at once";
+    auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+    EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("+1.25% ")) << "the list shows it at once";
 
     PageButton(dlg, "1095")->click(); // 结果统计
     ASSERT_TRUE(WaitFor([&] { return dlg.m_page == kStepJournal; }));
@@ -181,17 +179,49 @@ TEST_F(JournalFlowTest, OnlyTheHistoryPageSwitchesToTheStatistics)
     }
 }
 
-TEST_F(JournalFlowTest, AFutureDayGetsANoticeAndNoDialog)
+// A day that has not come and a weekend day take no outcome: a notice, and no dialog.
+TEST_F(JournalFlowTest, AFutureOrWeekendDayGetsANoticeAndNoDialog)
 {
     CPages pages(app);
     CMainDlg dlg(app, pages);
     dlg.show();
-    SaveThroughResultPage(dlg, 7, "无");
-    dlg.findChild<QAbstractButton *>("1002")->click();
-    SelectFirstRow(dlg);
-    PageButton(dlg, "1094")->click(); // no dialog comes up: the click returns at once
-    ASSERT_FALSE(services.m_questions.empty());
-    EXPECT_EQ(services.m_questions.back(), COutcomeDlg::kFuture);
+    const struct {
+        int day;
+        std::string notice;
+    } cases[] = {{7, COutcomeDlg::kFuture},
+                 {1, "\r\n\r\n    这条预测的日期是星期六，股市休市，\r\n    当天没有涨跌幅可以记录。"},
+                 {2, "\r\n\r\n    这条预测的日期是星期日，股市休市，\r\n    当天没有涨跌幅可以记录。"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day);
+        SaveThroughResultPage(dlg, c.day, "无");
+        dlg.findChild<QAbstractButton *>("1002")->click();
+        auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+        PageButton(dlg, "1094")->click(); // no dialog comes up: the click returns at once
+        ASSERT_FALSE(services.m_questions.empty());
+        EXPECT_EQ(services.m_questions.back(), c.notice);
+        EXPECT_FALSE(Rows().back().has_outcome);
+        PageButton(dlg, "1015")->click(); // back to an empty page area for the next save
+        ASSERT_TRUE(WaitFor([&] { return dlg.m_page == kStepNone; }));
+    }
+}
+
+// A weekend prediction that holds an outcome from an earlier version opens, so the value can be
+// cleared, but takes no new one.
+TEST_F(JournalFlowTest, AWeekendDaysOldOutcomeCanOnlyBeCleared)
+{
+    app.SetTargetDate(COleDateTime(2011, 10, 1));
+    app.SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+    ASSERT_TRUE(app.SaveCurrentRecord());
+    ASSERT_TRUE(app.SetOutcome(Rows()[0].id, 0.5));
+    COutcomeDlg dlg(app, Rows()[0]);
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.valueEdit()->setText(QStringLiteral("0.7"));
+        dlg.findChild<QAbstractButton *>("1")->click();
+        EXPECT_NE(services.m_questions.back().find("星期六"), std::string::npos);
+        dlg.findChild<QAbstractButton *>("1104")->click();
+    });
+    EXPECT_EQ(dlg.exec(), 1);
     EXPECT_FALSE(Rows()[0].has_outcome);
 }
 
@@ -224,7 +254,7 @@ TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne
     const struct {
         const char *text;
         bool written;
-    } cases[] = {{"2000", false}, {"-100.5", false}, {"", false}, {"abc", false}, {"-0.8%", true}};
+    } cases[] = {{"2000", false}, {"-100.5", false}, {"", false}, {"abc", false}, {"－０.８％", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         COutcomeDlg dlg(app, row);
@@ -261,75 +291,23 @@ TEST_F(JournalFlowTest, TheOutcomeDialogRefusesAbsurdValuesAndClearsARecordedOne
         EXPECT_EQ(services.m_questions.size(), 1u);
     }
 
+    // 清除 asks first: declined, the value stays and the dialog with it.
     COutcomeDlg dlg(app, row);
     EXPECT_EQ(dlg.valueEdit()->text(), QStringLiteral("-0.80"));
     EXPECT_TRUE(dlg.findChild<QAbstractButton *>("1104")->isVisibleTo(&dlg));
     const std::size_t copies = services.m_copies.size();
-    QTimer::singleShot(0, &dlg, [&] { dlg.findChild<QAbstractButton *>("1104")->click(); });
+    services.m_questions.clear();
+    services.m_answers = {2, 1};
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.findChild<QAbstractButton *>("1104")->click();
+        EXPECT_TRUE(Rows()[0].has_outcome);
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.findChild<QAbstractButton *>("1104")->click();
+    });
     EXPECT_EQ(dlg.exec(), 1);
+    EXPECT_EQ(services.m_questions, (std::vector<std::string>{COutcomeDlg::kAskClear, COutcomeDlg::kAskClear}));
     EXPECT_FALSE(Rows()[0].has_outcome);
     EXPECT_EQ(services.m_copies.size(), copies + 1);
-}
-
-// A stock's GBK export and the market's CSV; the page's outside choices scripted.
-TEST_F(JournalFlowTest, ImportFillsTheChosenTargetAsksBeforeReplacingTypedValuesAndExportsAll)
-{
-    for (const auto &[day, combination] : {std::pair{3, "无"}, std::pair{4, "股市行情"}, std::pair{4, "股票代码：600036"},
-                                           std::pair{5, "无"}, std::pair{11, "无"}}) {
-        app.SetTargetDate(COleDateTime(2011, 10, day));
-        app.SetCurrentRecord(1, 1, 1, "时间起卦法", combination);
-        ASSERT_TRUE(app.SaveCurrentRecord());
-    }
-    std::vector<JournalRow> rows = Rows();
-    ASSERT_TRUE(app.SetOutcome(rows[3].id, 9.0)); // typed for 10-05
-
-    const std::string market = folder.file("000001.csv");
-    std::ofstream(market, std::ios::binary) << Utf8ToGbk("日期,开盘,收盘\r\n2011-09-30,1,2359.22\r\n"
-                                                         "2011-10-04,1,2359.22\r\n2011-10-05,1,2406.40\r\n");
-    CUseJournalDlg page(app, nullptr);
-    std::vector<std::string> offered;
-    QString file = QString::fromStdString(market);
-    page.m_open_file = [&] { return file; };
-    page.m_choose_target = [&](const std::vector<std::string> &targets) {
-        offered = targets;
-        return 0; // the market
-    };
-    services.m_answers = {2}; // keep the typed value
-    page.findChild<QAbstractButton *>("1101")->click();
-    EXPECT_EQ(offered, (std::vector<std::string>{"", "600036"}));
-    ASSERT_GE(services.m_questions.size(), 2u);
-    EXPECT_NE(services.m_questions[services.m_questions.size() - 2].find("1 条预测的结果是手工填写的"),
-              std::string::npos);
-    const std::string notice = services.m_questions.back();
-    EXPECT_NE(notice.find("已填入 1 条"), std::string::npos) << notice;          // 10-04, the market
-    EXPECT_NE(notice.find("有 2 条预测的日期不在文件中"), std::string::npos) << notice; // 10-03, 10-11
-    EXPECT_NE(notice.find("保留了 1 条手工填写的结果"), std::string::npos) << notice;
-    rows = Rows();
-    EXPECT_DOUBLE_EQ(rows[1].change, 0.0);
-    EXPECT_FALSE(rows[2].has_outcome) << "the stock's prediction is not the market's";
-    EXPECT_DOUBLE_EQ(rows[3].change, 9.0);
-    EXPECT_EQ(page.stats().count, 2);
-
-    // A bad file: a notice with the reason, nothing written.
-    const std::string bad = folder.file("bad.csv");
-    std::ofstream(bad, std::ios::binary) << "日期,开盘\n2011-10-04,1\n";
-    file = QString::fromStdString(bad);
-    const std::size_t copies = services.m_copies.size();
-    page.findChild<QAbstractButton *>("1101")->click();
-    EXPECT_NE(services.m_questions.back().find(PriceFileErrorText(PriceFileError::NoCloseColumn)), std::string::npos);
-    EXPECT_EQ(services.m_copies.size(), copies);
-    EXPECT_EQ(Rows()[4].has_outcome, false);
-
-    const std::string csv = folder.file("out.csv");
-    page.m_save_file = [&] { return QString::fromStdString(csv); };
-    page.findChild<QAbstractButton *>("1102")->click();
-    std::ifstream in(csv, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string written = text.str();
-    EXPECT_EQ(written, JournalCsv(Rows()));
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6);
-    EXPECT_NE(services.m_questions.back().find("已把全部 5 条预测导出"), std::string::npos);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
-#include "ScrollBarStyle.h"
+#include "JournalLook.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,15 +37,8 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
     font.setPixelSize(16);
     setFont(font);
 
-    m_info = new CColorEdit(this);
-    m_info->setObjectName("1048");
-    m_info->setGeometry(26, 30, 360, 122);
-    m_info->setReadOnly(true);
-    m_info->setFrameShape(QFrame::NoFrame);
-    m_info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_info->SetColors(29, 63, 81, 200, 200, 200);
+    m_info = JournalText(this, "1048", QRect(26, 30, 360, 122), QColor(200, 200, 200), 0, true);
     m_info->setPlainText(Description(row));
-    UseProgramScrollBars(m_info);
 
     m_value = new QLineEdit(this);
     m_value->setObjectName("1103");
@@ -71,7 +64,7 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
         buttons[i]->SetPictureFaces(faces[i][0], faces[i][1]);
         buttons[i]->setCursor(Qt::PointingHandCursor);
     }
-    m_clear->setVisible(row.has_outcome); // nothing to clear yet
+    m_clear->setVisible(row.has_outcome || row.suspended); // nothing to clear yet
 
     connect(m_ok, &QPushButton::clicked, this, &COutcomeDlg::OnOk);
     connect(m_clear, &QPushButton::clicked, this, &COutcomeDlg::OnClear);
@@ -81,6 +74,16 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
 bool COutcomeDlg::IsFuture(CPredictApp &app, const HistoryRecord &record)
 {
     return record.obj_date.DateOnly() > app.services().now().DateOnly();
+}
+
+std::string COutcomeDlg::WeekendNotice(const HistoryRecord &record)
+{
+    const int day = record.obj_date.GetDayOfWeek(); // 1 Sunday … 7 Saturday
+    if (day != 1 && day != 7)
+        return {};
+    std::string notice = kWeekend;
+    notice.replace(notice.find("%1"), 2, day == 7 ? "星期六" : "星期日");
+    return notice;
 }
 
 QString COutcomeDlg::Description(const JournalRow &row)
@@ -97,10 +100,14 @@ QString COutcomeDlg::Description(const JournalRow &row)
                        .arg(s[0])
                        .arg(s[1])
                        .arg(s[2]);
-    text += row.has_outcome ? QStringLiteral("\n已记录：%1%（%2）")
-                                  .arg(Signed(row.change), row.by_hand ? QStringLiteral("手工填写")
-                                                                       : QStringLiteral("从行情文件导入"))
-                            : QStringLiteral("\n请填入当天的实际涨跌幅。");
+    const QString source = QString::fromStdString(OutcomeSourceText(row));
+    const QString from = row.by_hand ? source : QStringLiteral("从 %1 导入").arg(source);
+    if (row.has_outcome)
+        text += QStringLiteral("\n已记录：%1%（%2）").arg(Signed(row.change), from);
+    else if (row.suspended)
+        text += QStringLiteral("\n已记录：停牌，不计入统计（%1）").arg(from);
+    else
+        text += QStringLiteral("\n请填入当天的实际涨跌幅。");
     return text;
 }
 
@@ -130,12 +137,18 @@ void COutcomeDlg::OnOk()
         m_app.services().ask(kFuture, true);
         return;
     }
+    if (const std::string weekend = WeekendNotice(m_row.record); !weekend.empty()) {
+        m_app.services().ask(weekend, true);
+        return;
+    }
     if (m_app.SetOutcome(m_row.id, change))
         done(1);
 }
 
 void COutcomeDlg::OnClear()
 {
+    if (m_app.services().ask(kAskClear, false) != 1)
+        return;
     if (m_app.ClearOutcome(m_row.id))
         done(1);
 }

@@ -26,6 +26,10 @@ public:
     CPictureButton *outcomeButton() const { return m_outcome; }
     CPictureButton *statisticsButton() const { return m_statistics; }
 
+Q_SIGNALS:
+    // An outcome was recorded, changed or cleared.
+    void OutcomeChanged();
+
 private:
     void OnOutcome();
 
