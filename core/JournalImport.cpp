@@ -49,30 +49,6 @@ struct Span {
 
 } // namespace
 
-ImportPlan PlanImport(const std::vector<JournalRow> &rows, const std::string &target,
-                      const std::vector<PriceDay> &days)
-{
-    ImportPlan plan;
-    for (const JournalRow &row : rows) {
-        if (PredictionTarget(row.record) != target)
-            continue;
-        const int ymd = RecordYmd(row.record);
-        const auto it = std::lower_bound(days.begin(), days.end(), ymd,
-                                         [](const PriceDay &d, int v) { return d.ymd < v; });
-        if (it == days.end() || it->ymd != ymd || !it->has_change) {
-            ++plan.missing;
-            continue;
-        }
-        if (row.has_outcome && SameValue(row.change, it->change))
-            ++plan.unchanged;
-        else if (row.has_outcome && row.by_hand)
-            plan.typed.emplace_back(row.id, it->change);
-        else
-            plan.fills.emplace_back(row.id, it->change);
-    }
-    return plan;
-}
-
 ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file)
 {
     ImportPreview preview;

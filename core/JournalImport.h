@@ -9,21 +9,9 @@
 
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tanvel {
-
-struct ImportPlan {
-    std::vector<std::pair<long long, double>> fills;      // hidden key, change
-    std::vector<std::pair<long long, double>> typed;      // typed values the file would change
-    int unchanged = 0; // already holding the file's value
-    int missing = 0;   // predictions of the target whose date the file lacks (or is its first day)
-};
-
-// The predictions of one target that days (of one instrument, by date) fill.
-ImportPlan PlanImport(const std::vector<JournalRow> &rows, const std::string &target,
-                      const std::vector<PriceDay> &days);
 
 // The fate of one prediction in an import, as the preview shows it.
 enum class ImportState {
