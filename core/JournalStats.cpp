@@ -1,5 +1,7 @@
 #include "JournalStats.h"
 
+#include "JournalRow.h"
+
 #include <boost/math/distributions/binomial.hpp>
 
 #include <algorithm>
@@ -81,13 +83,6 @@ void Finish(std::array<BandFigure, N> &figures, std::array<BandValues, N> &value
 std::string Percent(double share)
 {
     return PercentText(share, 1);
-}
-
-std::string Signed(double change)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%+.2f%%", change);
-    return buf;
 }
 
 std::string Size(double change)
@@ -306,7 +301,7 @@ std::array<std::string, 3> JournalBandNotes(const std::vector<JournalEntry> &ent
     else
         notes[1] = n + std::to_string(profitDays) + " 天，上涨 " + std::to_string(profitRose) + " 天，" +
                    share(profitRose, profitDays) + interval(profitRose, profitDays) + "，平均 " +
-                   Signed(profitSum / profitDays);
+                   ChangeText(profitSum / profitDays);
 
     if (riskDays < kMinCallsForVerdict)
         notes[2] = n + std::to_string(riskDays) + " 天，样本太少";
