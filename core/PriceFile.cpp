@@ -446,6 +446,13 @@ void SheetReading::WorkOutDays()
             day.has_computed = true;
             day.computed = (row.close / prev->close - 1) * 100;
         }
+        // Closes of a damaged file can give a "change" no day can have (a close of 1e-308).
+        if (day.has_computed && !(day.computed >= -100 && day.computed <= 1000)) {
+            day.has_computed = false;
+            day.computed = 0;
+            day.source = ChangeSource::None;
+            day.reason = "由收盘价算不出合理的涨跌幅：这一天或前一交易日的收盘价有误。";
+        }
         if (day.has_computed)
             JudgeComputed(day, m_result.instruments[static_cast<std::size_t>(row.instrument)].target);
         m_result.days.push_back(std::move(day));
@@ -515,7 +522,10 @@ int ParsePriceDate(std::string_view cell)
         if (!ReadInt(s.substr(0, 4), y) || !ReadInt(s.substr(4, 2), m) || !ReadInt(s.substr(6, 2), d))
             return 0;
     } else if (first == 5) {
-        // An Excel serial day (days since 1899-12-30), with the time of day as a fraction.
+        // An Excel serial day (days since 1899-12-30), with the time of day as a fraction; from
+        // 10000 (1927) on, as a serial day never starts with a zero.
+        if (s[0] == '0')
+            return 0;
         if (end < s.size() && s[end] == '.' && DigitRun(s, end + 1) > 0)
             end += 1 + DigitRun(s, end + 1);
         if (end != s.size())

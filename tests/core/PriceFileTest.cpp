@@ -254,6 +254,9 @@ TEST(PriceFile, ChangesAndTheirChain)
         {"a weekday cell split off by the comma, newest first",
          "时间,开盘,收盘,涨幅\n2026-09-02,三,10.33,10.27,-0.58%\n2026-09-01,二,10.20,10.33,+1.27%\n",
          {{20260901, Change, 1.27, Column}, {20260902, Change, -0.58, Column}}},
+        {"a close no price can have gives no change to the market either",
+         "日期,收盘\n2026-07-06,1e-300\n2026-07-07,10.1\n2026-07-08,10.2\n",
+         {{20260706, NoValue}, {20260707, NoValue}, {20260708, Change, 0.990099, PreviousRow}}},
         {"Excel serial days in a text file",
          "date,close\n46266,10\n46267,10.5\n",
          {{20260901, NoValue}, {20260902, Change, 5.0, PreviousRow}}},
@@ -408,7 +411,7 @@ TEST(PriceFile, DateCells)
         {"20261232", 0},                   {"14/12/2026", 0},               {"2026-12", 0},
         {"2026-09/01", 0},                 {"2026年9月", 0},                {"2026", 0},
         {"", 0},                           {"日期", 0},                     {"2026-09-01x", 0},
-        {"1234567", 0},
+        {"1234567", 0},                    {"00000", 0},                    {"09999", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParsePriceDate(c.cell), c.ymd) << c.cell;
