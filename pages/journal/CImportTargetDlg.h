@@ -3,7 +3,8 @@
 // Asks which saved predictions one instrument of a price file fills: the market (predictions made
 // without a stock code) or one of the stock codes that saved predictions name. It starts on what
 // the file says it is and asks before the user puts its days into other predictions; a file that
-// names nothing starts on nothing, so one careless OK cannot fill the wrong predictions.
+// names nothing, or names a code without saying beyond doubt what it is, starts on nothing, so one
+// careless OK cannot fill the wrong predictions.
 
 #include "PriceFile.h"
 
@@ -37,6 +38,9 @@ public:
     // "大盘" or "股票 600036"; "大盘的预测" or "股票 600036 的预测".
     static QString TargetName(const std::string &target);
     static QString TargetPredictions(const std::string &target);
+    // The targets the file's code may mean: its own, and for a bare 000xxx both the market and the
+    // stock; none for a file without a code.
+    static std::vector<std::string> Readings(const PriceInstrument &instrument);
     // What the dialog says of the file.
     QString Description() const;
 
@@ -51,6 +55,7 @@ private:
     CServices &m_services;
     PriceInstrument m_instrument;
     QString m_file_name;
+    std::vector<std::string> m_readings;
     std::vector<std::optional<std::string>> m_targets; // the list's entries; nothing: none chosen yet
     CColorEdit *m_text = nullptr;
     QComboBox *m_choices = nullptr;

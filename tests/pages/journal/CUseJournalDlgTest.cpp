@@ -263,6 +263,43 @@ TEST_F(CUseJournalDlgTest, AFileThatNamesNothingStartsOnNothing)
     EXPECT_FALSE(Rows()[0].has_outcome);
 }
 
+// An index export the user saved as 000001.csv: a bare 000001 is 上证指数 or 平安银行, so the
+// question starts on nothing, offers both, and takes either without asking again.
+TEST_F(CUseJournalDlgTest, ABareCodeThatMayBeIndexOrStockStartsOnNothing)
+{
+    Save(7, 7, "无");
+    Save(7, 7, "股票代码：000001");
+    const std::string path = folder.file("000001.csv");
+    std::ofstream(path, std::ios::binary) << "日期,开盘,收盘,涨跌幅\n2026-07-06,3800,3811.40,0.30\n2026-07-07,3811,3803.78,-0.20\n";
+    CUseJournalDlg page(app, nullptr);
+    page.m_open_file = [&] { return QString::fromStdString(path); };
+    QStringList targets;
+    ModalSteps steps({[&](QWidget &dialog) {
+                          auto *target = qobject_cast<CImportTargetDlg *>(&dialog);
+                          ASSERT_NE(target, nullptr);
+                          QComboBox *choices = target->choices();
+                          EXPECT_EQ(choices->currentText(), QStringLiteral("（请选择）"));
+                          EXPECT_TRUE(target->Description().contains(QStringLiteral("可能是指数，也可能是股票")));
+                          EXPECT_GE(choices->findText(QStringLiteral("股票 000001")), 0);
+                          Click(dialog, "1");
+                          EXPECT_EQ(services.m_questions.back(), CImportTargetDlg::kChooseFirst);
+                          choices->setCurrentIndex(choices->findText(QStringLiteral("大盘（未配合股票代码的预测）")));
+                          const std::size_t asked = services.m_questions.size();
+                          Click(dialog, "1");
+                          EXPECT_EQ(services.m_questions.size(), asked) << "either reading of the code is no contradiction";
+                      },
+                      [&](QWidget &dialog) {
+                          auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
+                          ASSERT_NE(preview, nullptr);
+                          for (int i = 0; i < preview->table()->topLevelItemCount(); ++i)
+                              targets << preview->table()->topLevelItem(i)->text(2);
+                          Click(dialog, "2");
+                      }});
+    Button(page, "1101")->click();
+    EXPECT_EQ(steps.done(), 2u);
+    EXPECT_EQ(targets, QStringList{QStringLiteral("大盘")});
+}
+
 TEST_F(CUseJournalDlgTest, ARefusedFileNamesWhereItStopped)
 {
     Save(7, 7, "股票代码：600036");
