@@ -342,10 +342,11 @@ void CUseJournalDlg::OnImport()
     if (written < 0)
         return; // the failure was reported and nothing was written
     const auto halted = std::count_if(writes.begin(), writes.end(), [](const ImportWrite &w) { return w.suspended; });
+    // Each part on a line of its own: the notice's box is narrow.
     std::string notice = "\r\n\r\n    已写入 " + std::to_string(written) + " 条预测的结果";
     if (halted > 0)
-        notice += "（其中停牌 " + std::to_string(halted) + " 条）";
-    notice += "。\r\n\r\n    如有不对，可以点击【撤销上次导入】恢复。";
+        notice += "，\r\n    其中停牌 " + std::to_string(halted) + " 条";
+    notice += "。\r\n\r\n    如有不对，可点【撤销上次导入】恢复。";
     Refresh();
     services.ask(notice, true);
 }

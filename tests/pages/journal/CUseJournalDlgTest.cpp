@@ -3,6 +3,7 @@
 // the undo of the last import, all through the page's own dialogs; the scope filter, the targets'
 // table and the export.
 
+#include "CAskDlg.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -298,6 +301,36 @@ TEST_F(CUseJournalDlgTest, ABareCodeThatMayBeIndexOrStockStartsOnNothing)
     Button(page, "1101")->click();
     EXPECT_EQ(steps.done(), 2u);
     EXPECT_EQ(targets, QStringList{QStringLiteral("大盘")});
+}
+
+// The notice after an import with a halted day fits its box: no line breaks in the middle of a
+// phrase, no scroll bar.
+TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportFitsItsBox)
+{
+    Save(7, 6, "股票代码：600036");
+    Save(7, 7, "股票代码：600036");
+    const std::string path = folder.file("sh.600036.csv");
+    std::ofstream(path, std::ios::binary) << "date,code,close,tradestatus,pctChg\n"
+                                             "2026-07-06,sh.600036,17.00,1,0.59\n2026-07-07,sh.600036,17.00,0,\n";
+    CUseJournalDlg page(app, nullptr);
+    page.m_open_file = [&] { return QString::fromStdString(path); };
+    ModalSteps steps({[&](QWidget &dialog) { Click(dialog, "1"); }, [&](QWidget &dialog) { Click(dialog, "1"); }});
+    Button(page, "1101")->click();
+    ASSERT_EQ(steps.done(), 2u);
+    ASSERT_EQ(HeldAll(), (std::vector<std::string>{"+0.59% sh.600036.csv", "停牌 sh.600036.csv"}));
+    const QString notice = QString::fromStdString(services.m_questions.back());
+    ASSERT_TRUE(notice.contains(QStringLiteral("停牌 1 条"))) << notice.toStdString();
+
+    CAskDlg box;
+    box.m_only_ok = true;
+    box.m_text = notice;
+    QTimer::singleShot(0, &box, [&] {
+        const int lines = static_cast<int>(notice.count(QStringLiteral("\r\n"))) + 1;
+        EXPECT_EQ(box.textBox()->document()->lineCount(), lines) << "a line of the notice wrapped";
+        EXPECT_EQ(box.textBox()->verticalScrollBar()->maximum(), 0);
+        box.done(1);
+    });
+    box.exec();
 }
 
 TEST_F(CUseJournalDlgTest, ARefusedFileNamesWhereItStopped)
