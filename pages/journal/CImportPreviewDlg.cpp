@@ -130,7 +130,9 @@ void CImportPreviewDlg::FillTable()
         QString why = Text(item.reason);
         if (item.line > 0)
             why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("文件第 %1 行").arg(item.line);
-        row->setToolTip(kFate, why);
+        // As rich text, so that Qt wraps a long reason instead of showing one line across the screen.
+        if (!why.isEmpty())
+            row->setToolTip(kFate, QStringLiteral("<p>%1</p>").arg(why.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
         for (int c : {kNow, kFile})
             row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (item.has_now)

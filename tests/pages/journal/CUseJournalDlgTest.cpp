@@ -174,6 +174,14 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
                          (row->data(0, Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
         }
         counts = preview->CountsText();
+        // The ex-rights day's reason: rich text, which Qt wraps at its own width on any screen (plain
+        // text is one line as wide as the screen allows), reading as the reason and where it stands.
+        const QString tip = table->topLevelItem(4)->toolTip(5);
+        EXPECT_TRUE(Qt::mightBeRichText(tip)) << tip.toStdString();
+        QTextDocument reads;
+        reads.setHtml(tip);
+        EXPECT_TRUE(reads.toPlainText().startsWith(QStringLiteral("由收盘价算出的涨跌为 -50.29%"))) << reads.toPlainText().toStdString();
+        EXPECT_TRUE(reads.toPlainText().endsWith(QStringLiteral("“涨跌幅”列的行情。\n文件第 7 行"))) << reads.toPlainText().toStdString();
     };
 
     // The preview, then Cancel: nothing is written, nothing backed up.
