@@ -1,7 +1,6 @@
 #include "JournalImport.h"
 
-#include "COleDateTime.h"
-#include "LunarDate.h"
+#include "ExchangeDays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,32 +14,6 @@ namespace {
 bool SameValue(double a, double b)
 {
     return std::fabs(a - b) < 0.005;
-}
-
-// A Saturday or Sunday: never a trading day, whatever a file says.
-std::string WeekendReason(int ymd)
-{
-    const int weekday = COleDateTime(ymd / 10000, ymd / 100 % 100, ymd % 100).GetDayOfWeek();
-    return weekday == 1 ? "星期日不是交易日。" : weekday == 7 ? "星期六不是交易日。" : std::string();
-}
-
-// Why a weekday the file lacks is no trading day: the holidays the exchanges always close on;
-// empty when it may be one.
-std::string HolidayReason(int ymd)
-{
-    const COleDateTime date(ymd / 10000, ymd / 100 % 100, ymd % 100);
-    const int md = ymd % 10000;
-    if (md == 101)
-        return "元旦休市。";
-    if (md == 501)
-        return "劳动节休市。";
-    if (md >= 1001 && md <= 1003)
-        return "国庆节休市。";
-    LunarDate lunar;
-    if (lunar.SetSolarDate(date) && lunar.m_nongli_month == 1 && lunar.m_nongli_day <= 3 &&
-        lunar.m_month_name.find("闰") == std::string::npos)
-        return "春节休市。";
-    return {};
 }
 
 struct Span {
@@ -116,8 +89,10 @@ ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFile
             item.reason = std::move(weekend);
         } else if (!day) {
             item.reason = HolidayReason(ymd);
+            // An index trades whenever the exchange opens: a day its file lacks was a holiday, unless
+            // no holiday falls near it (then the file has a row left out).
             if (item.reason.empty() && file.instruments[chosen].index &&
-                !std::binary_search(anyDay.begin(), anyDay.end(), ymd))
+                !std::binary_search(anyDay.begin(), anyDay.end(), ymd) && MayBeHoliday(ymd))
                 item.reason = "指数行情中没有这一天：交易所休市。";
             if (!item.reason.empty()) {
                 item.state = ImportState::NotTradingDay;

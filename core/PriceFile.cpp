@@ -1,6 +1,7 @@
 #include "PriceFile.h"
 
 #include "COleDateTime.h"
+#include "ExchangeDays.h"
 #include "PriceCode.h"
 #include "PriceColumns.h"
 #include "PriceSheet.h"
@@ -441,6 +442,9 @@ void SheetReading::WorkOutDays()
         } else if (const auto gap = DayNumber(row.ymd) - DayNumber(prev->ymd); gap > kMaxGapDays) {
             day.reason = "与文件中的前一行（" + DateText(prev->ymd) + "）相隔 " + std::to_string(gap) +
                          " 天，比任何节假日都长：中间缺少行情，无法算出这一天的涨跌。";
+        } else if (const int missing = FirstMissingTradingDay(prev->ymd, row.ymd); missing != 0) {
+            day.reason = "文件中没有 " + DateText(missing) + " 的行情，而那天不在节假日前后：可能缺了一行，" +
+                         "无法算出这一天的涨跌。";
         } else {
             day.source = ChangeSource::PreviousRow;
             day.has_computed = true;

@@ -169,6 +169,18 @@ TEST(JournalImport, DaysTheFileLacks)
                                              });
 }
 
+// An index trades whenever the exchange opens: a weekday its file lacks near a holiday that moves
+// was that holiday (清明 2026 on Monday 04-06); one far from any holiday is a row left out.
+TEST(JournalImport, AnIndexFileLacksHolidaysNotOrdinaryWeekdays)
+{
+    const PriceFileResult file = ReadPriceText("000001.SH 上证指数\n日期,收盘\n2026-04-03,3100\n2026-04-07,3110\n"
+                                               "2026-09-01,3200\n2026-09-03,3210\n");
+    ASSERT_EQ(file.instruments.size(), 1u);
+    ASSERT_TRUE(file.instruments[0].index);
+    ExpectPreview(PreviewImport({Row(1, 20260406, ""), Row(2, 20260902, "")}, file),
+                  {{1, ImportState::NotTradingDay}, {2, ImportState::NotInFile}});
+}
+
 // A file that names no code fills the market until the user says it is a stock's.
 TEST(JournalImport, FileWithoutCodeFillsTheTargetGiven)
 {

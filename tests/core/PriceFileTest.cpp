@@ -217,15 +217,32 @@ TEST(PriceFile, ChangesAndTheirChain)
         std::string text;
         std::vector<Day> days;
     } cases[] = {
-        {"a gap longer than any holiday; the Spring Festival's is not",
-         "date,close\n2026-01-05,10\n2026-01-26,10.2\n2026-01-27,10.3\n2026-02-06,10.3\n2026-02-13,10.3\n"
-         "2026-02-24,10.4\n",
+        {"a gap longer than any holiday, or a weekday left out far from one; the Spring Festival's is no gap",
+         "date,close\n2026-01-05,10\n2026-01-26,10.2\n2026-01-27,10.3\n2026-01-29,10.3\n2026-01-30,10.4\n"
+         "2026-02-13,10.3\n2026-02-24,10.4\n",
          {{20260105, NoValue},
           {20260126, NoValue},
           {20260127, Change, 0.980392, PreviousRow},
-          {20260206, Change, 0, PreviousRow},
-          {20260213, Change, 0, PreviousRow},
+          {20260129, NoValue},
+          {20260130, Change, 0.970874, PreviousRow},
+          {20260213, NoValue},
           {20260224, Change, 0.970874, PreviousRow}}},
+        {"weekdays the exchanges close around the holidays that move keep the chain",
+         "date,close\n2026-04-03,10\n2026-04-07,10.1\n"     // 清明, Monday 04-06
+         "2026-04-08,10.1\n2026-04-09,10.2\n",             // Wednesday 04-08 then Thursday: no holiday
+         {{20260403, NoValue},
+          {20260407, Change, 1.0, PreviousRow},
+          {20260408, Change, 0, PreviousRow},
+          {20260409, Change, 0.990099, PreviousRow}}},
+        {"端午 on a Friday, 中秋 on a Friday, 国庆 with the days after it; a Tuesday before it is no holiday",
+         "date,close\n2026-06-18,10\n2026-06-22,10.1\n2026-09-24,10\n2026-09-28,10.2\n2026-09-30,10\n"
+         "2026-10-08,10.3\n",
+         {{20260618, NoValue},
+          {20260622, Change, 1.0, PreviousRow},
+          {20260924, NoValue},
+          {20260928, Change, 2.0, PreviousRow},
+          {20260930, NoValue},
+          {20261008, Change, 3.0, PreviousRow}}},
         {"a close that says 停牌",
          "日期,收盘\n2026-07-06,10\n2026-07-07,停牌\n2026-07-08,10.1\n",
          {{20260706, NoValue}, {20260707, Suspended}, {20260708, NoValue}}},
@@ -291,6 +308,10 @@ TEST(PriceFile, ReasonsNameWhatIsMissing)
     EXPECT_NE(r.days[2].reason.find("2026-07-07"), std::string::npos) << r.days[2].reason;
     EXPECT_NE(r.days[3].reason.find("21 天"), std::string::npos) << r.days[3].reason;
     EXPECT_NE(r.days[4].reason.find("“abc”"), std::string::npos) << r.days[4].reason;
+
+    const PriceFileResult left = ReadPriceText("Date,Close\n2026-09-01,10\n2026-09-03,10.2\n");
+    ASSERT_EQ(left.days.size(), 2u);
+    EXPECT_NE(left.days[1].reason.find("文件中没有 2026-09-02 的行情"), std::string::npos) << left.days[1].reason;
 }
 
 // The same closes judged under each target's limit: ApplyTarget can judge them again both ways.
