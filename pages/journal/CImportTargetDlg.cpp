@@ -90,7 +90,9 @@ CImportTargetDlg::CImportTargetDlg(CServices &services, const std::vector<std::s
 
     m_choices = new QComboBox(this);
     m_choices->setObjectName("1105");
-    m_choices->setGeometry(52, 152, 304, 30);
+    // Across the frame's width, four pixels in from each side: the market marked as the file's own
+    // is the longest choice.
+    m_choices->setGeometry(30, 152, 352, 30);
     UseJournalLook(m_choices);
     m_choices->setFont(m_text->font());
     for (const std::optional<std::string> &t : m_targets) {

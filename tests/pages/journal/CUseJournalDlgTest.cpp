@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -272,6 +274,27 @@ TEST_F(CUseJournalDlgTest, AFileThatNamesNothingStartsOnNothing)
     EXPECT_NE(services.m_questions.back().find("文件中的日期没有对应的预测"), std::string::npos);
     EXPECT_NE(services.m_questions.back().find("股票 600036 的预测"), std::string::npos);
     EXPECT_FALSE(Rows()[0].has_outcome);
+}
+
+// The longest choice, the market marked as the file's own, reads whole in the closed list.
+TEST_F(CUseJournalDlgTest, EveryTargetChoiceFitsTheClosedList)
+{
+    PriceInstrument index;
+    index.code = "000001";
+    index.exchange = 'H';
+    index.index = true;
+    index.certain = true;
+    index.name = "上证指数";
+    CImportTargetDlg dialog(services, {"", "600036", "000001"}, index, QStringLiteral("上证指数.csv"), nullptr);
+    QComboBox *choices = dialog.choices();
+    EXPECT_EQ(choices->currentText(), QStringLiteral("大盘（未配合股票代码的预测）　← 文件所写"));
+    QStyleOptionComboBox option;
+    option.initFrom(choices);
+    option.rect = choices->rect();
+    const QRect field = choices->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, choices);
+    for (int i = 0; i < choices->count(); ++i)
+        EXPECT_LE(choices->fontMetrics().horizontalAdvance(choices->itemText(i)), field.width())
+            << choices->itemText(i).toStdString();
 }
 
 // An index export the user saved as 000001.csv: a bare 000001 is 上证指数 or 平安银行, so the
