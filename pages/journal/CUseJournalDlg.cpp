@@ -384,8 +384,9 @@ void CUseJournalDlg::OnUndo()
         Refresh();
         return;
     }
-    const std::string question = "\r\n\r\n    撤销上次导入吗？\r\n\r\n    上次从“" + last.source + "”导入，改动了 " +
-                                 std::to_string(last.count) + " 条预测的结果；撤销后，它们恢复为导入之前的样子。";
+    // Short lines, the file's name on one of its own: a long name must not push the rest out of the box.
+    const std::string question = "\r\n    撤销上次导入吗？\r\n\r\n    上次导入：" + last.source + "\r\n    改动了 " +
+                                 std::to_string(last.count) + " 条预测的结果，撤销后\r\n    它们恢复为导入之前的样子。";
     if (services.ask(question, false) != 1)
         return;
     JournalStore::Undone undone;

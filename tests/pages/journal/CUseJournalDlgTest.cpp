@@ -75,6 +75,21 @@ void Click(QWidget &dialog, const char *id)
     button->click();
 }
 
+// A message shown in the program's message dialog reads whole: no line wraps, no scroll bar.
+void ExpectReadsWhole(const QString &text)
+{
+    CAskDlg box;
+    box.m_only_ok = true;
+    box.m_text = text;
+    QTimer::singleShot(0, &box, [&] {
+        const int lines = static_cast<int>(text.count(QStringLiteral("\r\n"))) + 1;
+        EXPECT_EQ(box.textBox()->document()->lineCount(), lines) << "a line wrapped: " << text.toStdString();
+        EXPECT_EQ(box.textBox()->verticalScrollBar()->maximum(), 0) << text.toStdString();
+        box.done(1);
+    });
+    box.exec();
+}
+
 // What a prediction holds, as a test compares it.
 std::string Held(const JournalRow &row)
 {
@@ -334,13 +349,13 @@ TEST_F(CUseJournalDlgTest, ABareCodeThatMayBeIndexOrStockStartsOnNothing)
     EXPECT_EQ(targets, QStringList{QStringLiteral("大盘")});
 }
 
-// The notice after an import with a halted day fits its box: no line breaks in the middle of a
-// phrase, no scroll bar.
-TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportFitsItsBox)
+// The notice after an import with a halted day, and the undo question naming a long file (baostock's
+// own name for its export), fit their box: no line breaks in the middle of a phrase, no scroll bar.
+TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportAndTheUndoQuestionFitTheirBox)
 {
     Save(7, 6, "股票代码：600036");
     Save(7, 7, "股票代码：600036");
-    const std::string path = folder.file("sh.600036.csv");
+    const std::string path = folder.file("history_A_stock_k_data.csv");
     std::ofstream(path, std::ios::binary) << "date,code,close,tradestatus,pctChg\n"
                                              "2026-07-06,sh.600036,17.00,1,0.59\n2026-07-07,sh.600036,17.00,0,\n";
     CUseJournalDlg page(app, nullptr);
@@ -348,20 +363,17 @@ TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportFitsItsBox)
     ModalSteps steps({[&](QWidget &dialog) { Click(dialog, "1"); }, [&](QWidget &dialog) { Click(dialog, "1"); }});
     Button(page, "1101")->click();
     ASSERT_EQ(steps.done(), 2u);
-    ASSERT_EQ(HeldAll(), (std::vector<std::string>{"+0.59% sh.600036.csv", "停牌 sh.600036.csv"}));
+    ASSERT_EQ(HeldAll(), (std::vector<std::string>{"+0.59% history_A_stock_k_data.csv", "停牌 history_A_stock_k_data.csv"}));
     const QString notice = QString::fromStdString(services.m_questions.back());
     ASSERT_TRUE(notice.contains(QStringLiteral("停牌 1 条"))) << notice.toStdString();
 
-    CAskDlg box;
-    box.m_only_ok = true;
-    box.m_text = notice;
-    QTimer::singleShot(0, &box, [&] {
-        const int lines = static_cast<int>(notice.count(QStringLiteral("\r\n"))) + 1;
-        EXPECT_EQ(box.textBox()->document()->lineCount(), lines) << "a line of the notice wrapped";
-        EXPECT_EQ(box.textBox()->verticalScrollBar()->maximum(), 0);
-        box.done(1);
-    });
-    box.exec();
+    ExpectReadsWhole(notice);
+
+    services.m_answers = {2};
+    Button(page, "1112")->click();
+    const QString question = QString::fromStdString(services.m_questions.back());
+    ASSERT_TRUE(question.contains(QStringLiteral("history_A_stock_k_data.csv"))) << question.toStdString();
+    ExpectReadsWhole(question);
 }
 
 TEST_F(CUseJournalDlgTest, ARefusedFileNamesWhereItStopped)
