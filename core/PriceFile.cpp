@@ -510,6 +510,7 @@ PriceFileResult SheetError(PriceSheetStatus status)
     PriceFileResult result;
     result.error = status == PriceSheetStatus::Binary     ? PriceFileError::Binary
                    : status == PriceSheetStatus::TooLarge ? PriceFileError::TooLarge
+                   : status == PriceSheetStatus::NoReader ? PriceFileError::NoReader
                                                           : PriceFileError::Workbook;
     return result;
 }
@@ -635,6 +636,8 @@ std::string PriceFileErrorText(PriceFileError error)
         return "文件中同一个日期出现了不止一次，无法导入。";
     case PriceFileError::Workbook:
         return "无法读取这个 Excel 文件：文件已损坏、设有密码，或不是表格。请在 Excel 中另存为 .xlsx 或 CSV 后再导入。";
+    case PriceFileError::NoReader:
+        return "本机缺少读取这种 Excel 文件的程序库（libzip4 或 libfreexl1），请重新安装本程序；也可以在 Excel 中另存为 CSV 后再导入。";
     }
     return {};
 }

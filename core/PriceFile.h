@@ -63,6 +63,7 @@ enum class PriceFileError {
     NoRows,
     DuplicateDate,
     Workbook, // an Excel file that cannot be read: damaged, protected by a password, or not a sheet
+    NoReader, // an Excel file, but the library that reads its kind is missing from this system
 };
 
 struct PriceFileResult {

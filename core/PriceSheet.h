@@ -24,6 +24,7 @@ enum class PriceSheetStatus {
     Binary,   // not text, nor a workbook
     Damaged,  // a workbook that cannot be read (damaged, encrypted, not a spreadsheet)
     TooLarge, // a workbook whose sheet holds far more cells than a price table
+    NoReader, // the library that reads this kind of workbook cannot be loaded
 };
 
 // Cells a workbook's sheet may hold: ten years of daily prices are some 30,000.

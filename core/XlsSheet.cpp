@@ -1,5 +1,7 @@
 #include "XlsSheet.h"
 
+#include "LazyLibrary.h"
+
 #include <fcntl.h>
 #include <freexl.h>
 #include <poll.h>
@@ -23,6 +25,25 @@ constexpr unsigned kMaxColumns = 256;
 constexpr int kReadSeconds = 5;
 constexpr int kReadSecondsPerMegabyte = 1;
 constexpr std::size_t kMaxReplyBytes = 64 * 1024 * 1024;
+
+// libfreexl, loaded with the first binary workbook, in the program before the reading process
+// forks: loading a library in a child of a program with threads could hang.
+struct Libfreexl {
+    LazyLibrary library{"libfreexl.so.1"};
+    TANVEL_LAZY_FUNCTION(library, freexl_open);
+    TANVEL_LAZY_FUNCTION(library, freexl_get_info);
+    TANVEL_LAZY_FUNCTION(library, freexl_select_active_worksheet);
+    TANVEL_LAZY_FUNCTION(library, freexl_worksheet_dimensions);
+    TANVEL_LAZY_FUNCTION(library, freexl_get_cell_value);
+    TANVEL_LAZY_FUNCTION(library, freexl_close);
+};
+
+// Null when libfreexl or one of its functions cannot be found.
+const Libfreexl *Freexl()
+{
+    static const Libfreexl freexl;
+    return freexl.library.Error().empty() ? &freexl : nullptr;
+}
 
 // Exit codes of the reading process.
 enum Reply : int { kRead = 0, kDamaged = 2, kTooLarge = 3 };
@@ -90,16 +111,16 @@ bool WriteAll(int fd, const std::string &data)
 
 // In the reading process: the first sheet, row by row, as (line, cell count, cells as length and
 // bytes), written to fd. Returns the exit code.
-int ReadInChild(const std::string &path, int fd)
+int ReadInChild(const Libfreexl &x, const std::string &path, int fd)
 {
     const void *book = nullptr;
-    const bool opened = freexl_open(path.c_str(), &book) == FREEXL_OK;
+    const bool opened = x.freexl_open(path.c_str(), &book) == FREEXL_OK;
     unsigned info = 0;
     unsigned rows = 0;
     unsigned short columns = 0;
-    if (!opened || freexl_get_info(book, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info == FREEXL_BIFF_OBFUSCATED ||
-        freexl_select_active_worksheet(book, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
+    if (!opened || x.freexl_get_info(book, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info == FREEXL_BIFF_OBFUSCATED ||
+        x.freexl_select_active_worksheet(book, 0) != FREEXL_OK ||
+        x.freexl_worksheet_dimensions(book, &rows, &columns) != FREEXL_OK)
         return kDamaged;
     const unsigned width = columns < kMaxColumns ? columns : kMaxColumns;
     if (static_cast<std::size_t>(rows) * width > kMaxSheetCells)
@@ -110,7 +131,7 @@ int ReadInChild(const std::string &path, int fd)
         std::size_t used = 0;
         for (unsigned short c = 0; c < width; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(book, r, c, &value) != FREEXL_OK)
+            if (x.freexl_get_cell_value(book, r, c, &value) != FREEXL_OK)
                 continue;
             std::string &cell = cells[c];
             switch (value.type) {
@@ -145,7 +166,7 @@ int ReadInChild(const std::string &path, int fd)
         if (out.size() > kMaxReplyBytes)
             return kTooLarge;
     }
-    freexl_close(book);
+    x.freexl_close(book);
     return WriteAll(fd, out) ? kRead : kDamaged;
 }
 
@@ -213,6 +234,9 @@ bool LooksLikeOleFile(std::string_view bytes)
 PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
 {
     sheet.rows.clear();
+    const Libfreexl *freexl = Freexl();
+    if (!freexl)
+        return PriceSheetStatus::NoReader;
     // libfreexl trusts the lengths a file gives and reads past its buffers on crafted files, so
     // it runs in a process of its own: a fault there costs the import, never the program.
     const MemoryFile file(bytes);
@@ -225,7 +249,7 @@ PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
         prctl(PR_SET_DUMPABLE, 0); // a fault here leaves no core file and wakes no crash reporter
         int code = kDamaged;
         try {
-            code = ReadInChild(file.path(), pipeFds[1]);
+            code = ReadInChild(*freexl, file.path(), pipeFds[1]);
         } catch (...) {
         }
         _exit(code);

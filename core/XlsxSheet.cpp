@@ -1,6 +1,7 @@
 #include "XlsxSheet.h"
 
 #include "COleDateTime.h"
+#include "LazyLibrary.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -44,8 +45,30 @@ public:
     virtual void Text(std::string_view) {}
 };
 
+// libzip, loaded with the first workbook read.
+struct Libzip {
+    LazyLibrary library{"libzip.so.4"};
+    TANVEL_LAZY_FUNCTION(library, zip_error_init);
+    TANVEL_LAZY_FUNCTION(library, zip_error_fini);
+    TANVEL_LAZY_FUNCTION(library, zip_source_buffer_create);
+    TANVEL_LAZY_FUNCTION(library, zip_source_free);
+    TANVEL_LAZY_FUNCTION(library, zip_open_from_source);
+    TANVEL_LAZY_FUNCTION(library, zip_discard);
+    TANVEL_LAZY_FUNCTION(library, zip_name_locate);
+    TANVEL_LAZY_FUNCTION(library, zip_fopen_index);
+    TANVEL_LAZY_FUNCTION(library, zip_fread);
+    TANVEL_LAZY_FUNCTION(library, zip_fclose);
+};
+
+// Null when libzip or one of its functions cannot be found.
+const Libzip *Zip()
+{
+    static const Libzip zip;
+    return zip.library.Error().empty() ? &zip : nullptr;
+}
+
 struct ZipDeleter {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { Zip()->zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ZipDeleter>;
 
@@ -56,10 +79,11 @@ struct ParserDeleter {
 // False when the part is missing, damaged, too large or not well-formed XML.
 bool ParsePart(zip_t *archive, const std::string &name, PartReader &reader)
 {
-    const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    const Libzip &zip = *Zip();
+    const zip_int64_t index = zip.zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
-    zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t *file = zip.zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return false;
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser(XML_ParserCreateNS(nullptr, ' '));
@@ -77,7 +101,7 @@ bool ParsePart(zip_t *archive, const std::string &name, PartReader &reader)
     std::size_t total = 0;
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t n = zip.zip_fread(file, buffer, sizeof buffer);
         if (n < 0 || (total += static_cast<std::size_t>(n)) > kMaxPartBytes) {
             ok = false;
             break;
@@ -89,7 +113,7 @@ bool ParsePart(zip_t *archive, const std::string &name, PartReader &reader)
         if (n == 0)
             break;
     }
-    zip_fclose(file);
+    zip.zip_fclose(file);
     return ok;
 }
 
@@ -379,17 +403,20 @@ bool LooksLikeZip(std::string_view bytes)
 PriceSheetStatus ReadXlsxSheet(std::string_view bytes, PriceSheet &sheet)
 {
     sheet.rows.clear();
+    const Libzip *zip = Zip();
+    if (!zip)
+        return PriceSheetStatus::NoReader;
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip->zip_error_init(&error);
+    zip_source_t *source = zip->zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source) {
-        zip_error_fini(&error);
+        zip->zip_error_fini(&error);
         return PriceSheetStatus::Damaged;
     }
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    zip_error_fini(&error);
+    Archive archive(zip->zip_open_from_source(source, ZIP_RDONLY, &error));
+    zip->zip_error_fini(&error);
     if (!archive) {
-        zip_source_free(source);
+        zip->zip_source_free(source);
         return PriceSheetStatus::Damaged;
     }
 

@@ -492,6 +492,7 @@ void HistoryStore::LoadHistory()
         return;
     }
     m_loaded_count = 0;
+    m_records.resize(1);
     if (m_total_count <= 0)
         return;
     std::vector<std::pair<long long, long long>> ranges;
@@ -509,8 +510,8 @@ void HistoryStore::LoadHistory()
     int rc;
     while (m_loaded_count < kMaxLoaded && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt *p = s.get();
-        HistoryRecord &r = m_records[static_cast<std::size_t>(++m_loaded_count)];
-        r = HistoryRecord{};
+        HistoryRecord &r = m_records.emplace_back();
+        ++m_loaded_count;
         r.order = sqlite3_column_int(p, 0);
         ReadRecordColumns(p, 1, r);
         // Slot k holds position total - loaded + k once all rows are read.

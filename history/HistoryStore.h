@@ -134,7 +134,9 @@ public:
     // whether the row was deleted.
     bool DeleteRecord(int position);
 
-    std::array<HistoryRecord, kMaxLoaded + 1> m_records{}; // slots 1..500; slot 0 unused
+    // Slots 1..m_loaded_count (at most 500); slot 0 unused. Grown as rows are read: a fixed array of
+    // 501 records would cost 140 KB before the first row.
+    std::vector<HistoryRecord> m_records = std::vector<HistoryRecord>(1);
     int m_total_count = 0;
     int m_loaded_count = 0;
 

@@ -1,5 +1,7 @@
 #include "CHelpWindow.h"
 
+#include "LazyLibrary.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -27,6 +29,23 @@
 namespace tanvel {
 
 namespace {
+
+// chmlib, loaded with the first help window.
+struct Chmlib {
+    LazyLibrary library{"libchm.so.1"};
+    TANVEL_LAZY_FUNCTION(library, chm_open);
+    TANVEL_LAZY_FUNCTION(library, chm_close);
+    TANVEL_LAZY_FUNCTION(library, chm_enumerate);
+    TANVEL_LAZY_FUNCTION(library, chm_resolve_object);
+    TANVEL_LAZY_FUNCTION(library, chm_retrieve_object);
+};
+
+// Null when chmlib or one of its functions cannot be found.
+const Chmlib *Chm()
+{
+    static const Chmlib chm;
+    return chm.library.Error().empty() ? &chm : nullptr;
+}
 
 // A help topic is a few kilobytes; anything this large comes from a damaged book.
 constexpr LONGUINT64 kMaxFileSize = 64 * 1024 * 1024;
@@ -92,7 +111,7 @@ std::vector<QByteArray> listFiles(chmFile *chm)
         static_cast<std::vector<QByteArray> *>(context)->emplace_back(ui->path);
         return CHM_ENUMERATOR_CONTINUE;
     };
-    chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &names);
+    Chm()->chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &names);
     return names;
 }
 
@@ -147,7 +166,7 @@ CHelpWindow::~CHelpWindow()
 {
     m_browser->document()->setResourceProvider(nullptr);
     if (m_chm)
-        chm_close(m_chm);
+        Chm()->chm_close(m_chm);
     m_chm = nullptr;
 }
 
@@ -214,8 +233,13 @@ bool CHelpWindow::openBook()
                     tr("找不到文件 %1。\n请确认帮助文件与本程序放在同一个文件夹中。").arg(m_chm_path));
         return false;
     }
+    const Chmlib *chm = Chm();
+    if (!chm) {
+        showMessage(tr("无法打开帮助文件"), tr("本机缺少读取帮助文件的程序库 libchm1，请重新安装本程序。"));
+        return false;
+    }
     if (info.isFile() && !CutShort(m_chm_path))
-        m_chm = chm_open(QFile::encodeName(m_chm_path).constData());
+        m_chm = chm->chm_open(QFile::encodeName(m_chm_path).constData());
     if (m_chm) {
         // A book cut short still opens; it is usable only if its pages can be read.
         readSystemFile();
@@ -223,7 +247,7 @@ bool CHelpWindow::openBook()
             m_home->setEnabled(true);
             return true;
         }
-        chm_close(m_chm);
+        Chm()->chm_close(m_chm);
         m_chm = nullptr;
     }
     showMessage(tr("无法打开帮助文件"),
@@ -288,14 +312,14 @@ std::optional<QByteArray> CHelpWindow::readFile(const QString &pathInBook) const
     if (name.size() > CHM_MAX_PATHLEN)
         return std::nullopt;
     chmUnitInfo info{};
-    if (chm_resolve_object(m_chm, name.constData(), &info) != CHM_RESOLVE_SUCCESS)
+    if (Chm()->chm_resolve_object(m_chm, name.constData(), &info) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     if (info.length > kMaxFileSize)
         return std::nullopt;
     QByteArray data(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     if (info.length == 0)
         return data;
-    const LONGINT64 read = chm_retrieve_object(m_chm, &info, reinterpret_cast<unsigned char *>(data.data()),
+    const LONGINT64 read = Chm()->chm_retrieve_object(m_chm, &info, reinterpret_cast<unsigned char *>(data.data()),
                                                0, static_cast<LONGINT64>(info.length));
     if (read != static_cast<LONGINT64>(info.length))
         return std::nullopt;
