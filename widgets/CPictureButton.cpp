@@ -1,5 +1,6 @@
 #include "CPictureButton.h"
 
+#include "BitmapFile.h"
 #include "BitmapResource.h"
 #include "DrawnPictures.h"
 
@@ -69,17 +70,30 @@ CPictureButton::CPictureButton(QWidget *parent, Mode mode) : QPushButton(parent)
     m_colors = {back, text, back, text, back, text};
 }
 
-int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face)
+int CPictureButton::MakeFace(int number, const QColor &transparent, Face &face, bool now)
 {
-    const QImage source = LoadBitmapResource(number);
-    if (source.isNull())
+    BitmapFile file(BitmapResourceName(number));
+    if (file.isNull())
         return NoBitmap;
     face.number = number;
     face.transparent = transparent;
-    face.image = MaskOut(source, transparent);
-    if (face.image.isNull())
-        return NoMask;
+    face.size = file.size();
+    face.pending = !now;
+    if (now) {
+        face.image = MaskOut(file.image(), transparent);
+        if (face.image.isNull())
+            return NoMask;
+    }
     return Ok;
+}
+
+const QImage &CPictureButton::Face::Image() const
+{
+    if (pending) {
+        pending = false;
+        image = MaskOut(LoadBitmapResource(number), transparent);
+    }
+    return image;
 }
 
 const QImage &CPictureButton::Face::At(qreal ratio, bool greyed) const
@@ -100,8 +114,8 @@ const QImage &CPictureButton::Face::At(qreal ratio, bool greyed) const
     }
     // Most buttons are never disabled; their grey faces would only take memory.
     if (greyed && grey.isNull())
-        grey = Greyed(image);
-    return greyed ? grey : image;
+        grey = Greyed(Image());
+    return greyed ? grey : Image();
 }
 
 int CPictureButton::SetBitmaps(int first, const QColor &firstTransparent, int second,
@@ -109,9 +123,11 @@ int CPictureButton::SetBitmaps(int first, const QColor &firstTransparent, int se
 {
     Face newFirst;
     Face newSecond;
-    int result = MakeFace(first, firstTransparent, newFirst);
+    // With two faces the first shows only under the pointer (or checked): it is made when first
+    // painted, as most buttons of a page are never pointed at.
+    int result = MakeFace(first, firstTransparent, newFirst, second == 0);
     if (result == Ok && second != 0)
-        result = MakeFace(second, secondTransparent, newSecond);
+        result = MakeFace(second, secondTransparent, newSecond, true);
     if (result == Ok) {
         m_first = std::move(newFirst);
         m_second = std::move(newSecond);
@@ -172,7 +188,7 @@ QSize CPictureButton::sizeHint() const
 {
     if (m_first.IsNull())
         return QPushButton::sizeHint();
-    return m_first.image.size().expandedTo(m_second.image.size());
+    return m_first.size.expandedTo(m_second.size);
 }
 
 const CPictureButton::Face *CPictureButton::ChooseFace(bool first) const
@@ -251,7 +267,7 @@ void CPictureButton::paintEvent(QPaintEvent *)
     QRect faceRect;
     if (const Face *face = ChooseFace(checkBox ? isChecked() : lit)) {
         // Placed by the 1x face's size, which is the face's size in logical pixels at any ratio.
-        const QSize size = face->image.size();
+        const QSize size = face->size;
         QPoint at;
         if (text().isEmpty()) {
             at = QPoint(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);

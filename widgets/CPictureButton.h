@@ -82,19 +82,23 @@ private:
     struct Face {
         int number = 0;
         QColor transparent{};
-        QImage image;        // ARGB, the transparent colour cleared to alpha 0
+        QSize size;                   // the 1x face's size: the face's size in logical pixels
+        mutable bool pending = false; // image not made yet: Image() makes it
+        mutable QImage image;         // ARGB, the transparent colour cleared to alpha 0
         mutable QImage grey; // the same, greyed, made when a disabled button first paints it
         // The face drawn at the ratio of the last paint that was not 1x (null when none could be
         // drawn), and its grey.
         mutable qreal drawn_ratio = 1;
         mutable QImage drawn;
         mutable QImage drawn_grey;
-        bool IsNull() const { return image.isNull(); }
+        bool IsNull() const { return size.isEmpty(); }
+        const QImage &Image() const;
         // The face (greyed or not) to paint at `ratio`.
         const QImage &At(qreal ratio, bool greyed) const;
     };
 
-    static int MakeFace(int number, const QColor &transparent, Face &face);
+    // Reads the face's size; the face itself now, or when first painted.
+    static int MakeFace(int number, const QColor &transparent, Face &face, bool now);
     const Face *ChooseFace(bool first) const;
     void SetHovered(bool on);
     void CaptureBackground();
