@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <openssl/evp.h>
+#include <QByteArray>
+#include <QCryptographicHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,15 +33,13 @@ std::string BackupPathFor(const std::string &dataFolder, const std::string &back
     if (ec)
         absolute = dataFolder;
     const std::string text = absolute.string();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = "tanvel-";
-    for (unsigned int i = 0; i < 8 && i < size; ++i) {
-        name += kHex[digest[i] >> 4];
-        name += kHex[digest[i] & 15];
-    }
+    // Qt's SHA-256, not OpenSSL's: this runs before the main window shows, and OpenSSL is loaded
+    // only with the first database.
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                                       QCryptographicHash::Sha256)
+                                  .toHex()
+                                  .left(16);
+    const std::string name = "tanvel-" + digest.toStdString();
     return (fs::path(backupFolder) / (name + ".bak")).string();
 }
 

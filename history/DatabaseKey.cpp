@@ -1,11 +1,23 @@
 #include "DatabaseKey.h"
 
+#include "LazyLibrary.h"
+
 #include <openssl/evp.h>
 
 #include <cstdio>
 #include <map>
 
 namespace tanvel {
+
+namespace {
+
+// OpenSSL, opened with the first database as SQLCipher (which needs it too) is: see SqliteLibrary.h.
+struct Libcrypto {
+    LazyLibrary library{"libcrypto.so.3"};
+    TANVEL_LAZY_FUNCTION(library, PKCS5_PBKDF2_HMAC_SHA1);
+};
+
+} // namespace
 
 std::string KeyForFile(const std::string &path, std::string_view passphrase)
 {
@@ -20,10 +32,11 @@ std::string KeyForFile(const std::string &path, std::string_view passphrase)
     using Key = std::array<unsigned char, 32>;
     static std::map<std::pair<std::string, Salt>, Key> known;
     auto [it, added] = known.try_emplace({std::string(passphrase), salt});
-    if (added &&
-        PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
+    static const Libcrypto crypto;
+    if (added && (!crypto.PKCS5_PBKDF2_HMAC_SHA1 ||
+        crypto.PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
                                static_cast<int>(salt.size()), kKeyRounds, static_cast<int>(it->second.size()),
-                               it->second.data()) != 1) {
+                               it->second.data()) != 1)) {
         known.erase(it);
         return std::string(passphrase); // SQLCipher stretches it itself
     }

@@ -3,7 +3,7 @@
 #include "DatabaseKey.h"
 #include "SqlStatement.h"
 
-#include <sqlite3.h>
+#include "SqliteLibrary.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,7 +87,7 @@ constexpr const char *kColumns =
 
 bool BindText(sqlite3_stmt *s, int index, const std::string &text)
 {
-    return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    return Sql().sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 } // namespace
@@ -109,27 +109,27 @@ HistoryStore::~HistoryStore()
 
 bool HistoryStore::Exec(const char *sql)
 {
-    return m_connection && sqlite3_exec(m_connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_connection && Sql().sqlite3_exec(m_connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool HistoryStore::Open(const std::string &path)
 {
     Close();
     const std::string key = KeyForFile(path, kKey);
-    if (sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        Sql().sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
         Close();
         return false;
     }
-    sqlite3_busy_timeout(m_connection, kBusyWaitMs);
+    Sql().sqlite3_busy_timeout(m_connection, kBusyWaitMs);
     // The key is only checked when the first page is read: a wrong key or a file that is no
     // database fails here.
     Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
-    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) {
+    if (!tables || Sql().sqlite3_step(tables.get()) != SQLITE_ROW) {
         Close();
         return false;
     }
-    const bool empty = sqlite3_column_int(tables.get(), 0) == 0;
+    const bool empty = Sql().sqlite3_column_int(tables.get(), 0) == 0;
     tables.reset();
     // A new file that cannot get its table is no database to work with; a file that cannot take
     // what is missing (read-only) is still read as far as it goes.
@@ -164,7 +164,7 @@ Kind KindOfError(int rc)
 // A missing table is no error of the file: it was made before that table existed.
 bool MissingTable(sqlite3 *db, int rc)
 {
-    return rc == SQLITE_ERROR && std::string(sqlite3_errmsg(db)).starts_with("no such table");
+    return rc == SQLITE_ERROR && std::string(Sql().sqlite3_errmsg(db)).starts_with("no such table");
 }
 
 } // namespace
@@ -185,11 +185,11 @@ HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool reco
     // Opened for writing, a database rolls back a transaction that a crash left in its journal
     // before it is read; a backup is only ever read.
     const int flags = recover ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = Sql().sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        rc = Sql().sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyWaitMs);
+        Sql().sqlite3_busy_timeout(db, kBusyWaitMs);
         int rows = 0;
         rc = ReadCount(db, rows);
         if (MissingTable(db, rc)) // a database without the history table holds no row
@@ -210,7 +210,7 @@ HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool reco
     if (rc == SQLITE_OK && check)
         rc = Check(db);
     state.kind = rc == SQLITE_OK ? Kind::Usable : KindOfError(rc);
-    sqlite3_close_v2(db);
+    Sql().sqlite3_close_v2(db);
     return state;
 }
 
@@ -282,7 +282,7 @@ bool HistoryStore::AddMissingTables()
         Stmt s = Prepare(m_connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
         if (!s)
             return false;
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        while (Sql().sqlite3_step(s.get()) == SQLITE_ROW) {
             const std::string name = Text(s.get(), 0);
             table |= name == "data_history";
             count |= name == "data_history_count";
@@ -293,7 +293,7 @@ bool HistoryStore::AddMissingTables()
     }
     if (table) {
         Stmt s = Prepare(m_connection, "PRAGMA table_info(data_history)");
-        while (s && sqlite3_step(s.get()) == SQLITE_ROW)
+        while (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW)
             keyed |= Text(s.get(), 1) == "id";
     }
     if (table && keyed && count && renumbered && changes && identity)
@@ -306,10 +306,10 @@ bool HistoryStore::AddMissingTables()
 
 bool HistoryStore::IsWritable() const
 {
-    if (!m_connection || sqlite3_db_readonly(m_connection, "main") != 0)
+    if (!m_connection || Sql().sqlite3_db_readonly(m_connection, "main") != 0)
         return false;
     // The journal is made beside the file.
-    const char *file = sqlite3_db_filename(m_connection, "main");
+    const char *file = Sql().sqlite3_db_filename(m_connection, "main");
     const std::string path = file ? file : "";
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -332,17 +332,17 @@ int HistoryStore::ReadNote(sqlite3 *db, const std::string &copyPath, FileState &
 {
     Stmt s = Prepare(db, "SELECT identity, changes, rows FROM history_other_copies WHERE path = ?");
     if (!s)
-        return sqlite3_errcode(db);
-    if (sqlite3_bind_text(s.get(), 1, copyPath.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK)
-        return sqlite3_errcode(db);
-    const int rc = sqlite3_step(s.get());
+        return Sql().sqlite3_errcode(db);
+    if (Sql().sqlite3_bind_text(s.get(), 1, copyPath.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK)
+        return Sql().sqlite3_errcode(db);
+    const int rc = Sql().sqlite3_step(s.get());
     if (rc != SQLITE_ROW)
         return rc;
     state.kind = FileState::Kind::Usable;
     state.identity = Text(s.get(), 0);
     state.counted = true;
-    state.changes = sqlite3_column_int64(s.get(), 1);
-    state.rows = sqlite3_column_int64(s.get(), 2);
+    state.changes = Sql().sqlite3_column_int64(s.get(), 1);
+    state.rows = Sql().sqlite3_column_int64(s.get(), 2);
     return SQLITE_OK;
 }
 
@@ -354,8 +354,8 @@ bool HistoryStore::NoteCopy(const std::string &copyPath, const FileState &state)
         return false;
     Stmt s = Prepare(m_connection, "INSERT OR REPLACE INTO history_other_copies VALUES (?, ?, ?, ?)");
     return s && BindText(s.get(), 1, copyPath) && BindText(s.get(), 2, state.identity) &&
-           sqlite3_bind_int64(s.get(), 3, state.changes) == SQLITE_OK &&
-           sqlite3_bind_int64(s.get(), 4, state.rows) == SQLITE_OK && sqlite3_step(s.get()) == SQLITE_DONE &&
+           Sql().sqlite3_bind_int64(s.get(), 3, state.changes) == SQLITE_OK &&
+           Sql().sqlite3_bind_int64(s.get(), 4, state.rows) == SQLITE_OK && Sql().sqlite3_step(s.get()) == SQLITE_DONE &&
            (s.reset(), t.Commit());
 }
 
@@ -377,15 +377,15 @@ std::optional<HistoryStore::FileState> HistoryStore::NotedIn(const std::string &
     const std::string key = KeyForFile(database, kKey);
     sqlite3 *db = nullptr;
     FileState state;
-    int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = Sql().sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        rc = Sql().sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyWaitMs);
+        Sql().sqlite3_busy_timeout(db, kBusyWaitMs);
         rc = ReadNote(db, copyPath, state);
         keepsNotes = rc == SQLITE_OK || rc == SQLITE_DONE;
     }
-    sqlite3_close_v2(db);
+    Sql().sqlite3_close_v2(db);
     return rc == SQLITE_OK ? std::optional<FileState>(state) : std::nullopt;
 }
 
@@ -393,7 +393,7 @@ void HistoryStore::Close()
 {
     if (m_connection) {
         ApplyRenumbering();
-        sqlite3_close_v2(m_connection);
+        Sql().sqlite3_close_v2(m_connection);
         m_connection = nullptr;
     }
 }
@@ -405,13 +405,13 @@ bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
     bool ok = s != nullptr;
     if (ok) {
         sqlite3_stmt *p = s.get();
-        ok = sqlite3_bind_int(p, 1, current.order) == SQLITE_OK &&
-             sqlite3_bind_double(p, 2, current.obj_date.m_dt) == SQLITE_OK && BindText(p, 3, current.zhu_gua) &&
+        ok = Sql().sqlite3_bind_int(p, 1, current.order) == SQLITE_OK &&
+             Sql().sqlite3_bind_double(p, 2, current.obj_date.m_dt) == SQLITE_OK && BindText(p, 3, current.zhu_gua) &&
              BindText(p, 4, current.yao) && BindText(p, 5, current.hu_gua) && BindText(p, 6, current.bian_gua) &&
              BindText(p, 7, current.make_gua_way) && BindText(p, 8, current.peihe_way) &&
-             sqlite3_bind_int(p, 9, current.m_top_gua) == SQLITE_OK &&
-             sqlite3_bind_int(p, 10, current.m_bottom_gua) == SQLITE_OK &&
-             sqlite3_bind_int(p, 11, current.m_change_yao) == SQLITE_OK && sqlite3_step(p) == SQLITE_DONE;
+             Sql().sqlite3_bind_int(p, 9, current.m_top_gua) == SQLITE_OK &&
+             Sql().sqlite3_bind_int(p, 10, current.m_bottom_gua) == SQLITE_OK &&
+             Sql().sqlite3_bind_int(p, 11, current.m_change_yao) == SQLITE_OK && Sql().sqlite3_step(p) == SQLITE_DONE;
     }
     s.reset();
     if (!ok)
@@ -429,8 +429,8 @@ int ReadOneRow(sqlite3 *db, const char *sql, Read read)
 {
     Stmt s = Prepare(db, sql);
     if (!s)
-        return sqlite3_errcode(db);
-    const int rc = sqlite3_step(s.get());
+        return Sql().sqlite3_errcode(db);
+    const int rc = Sql().sqlite3_step(s.get());
     if (rc != SQLITE_ROW)
         return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
     read(s.get());
@@ -441,7 +441,7 @@ int ReadOneRow(sqlite3 *db, const char *sql, Read read)
 
 int HistoryStore::ReadCount(sqlite3 *db, int &count)
 {
-    auto read = [&count](sqlite3_stmt *s) { count = sqlite3_column_int(s, 0); };
+    auto read = [&count](sqlite3_stmt *s) { count = Sql().sqlite3_column_int(s, 0); };
     const int rc = ReadOneRow(db, "SELECT n FROM data_history_count", read);
     if (MissingTable(db, rc)) // a table made elsewhere, without the counter
         return ReadOneRow(db, "SELECT count(*) FROM data_history", read);
@@ -451,7 +451,7 @@ int HistoryStore::ReadCount(sqlite3 *db, int &count)
 int HistoryStore::ReadChanges(sqlite3 *db, long long &changes)
 {
     return ReadOneRow(db, "SELECT n FROM history_changes",
-                      [&changes](sqlite3_stmt *s) { changes = sqlite3_column_int64(s, 0); });
+                      [&changes](sqlite3_stmt *s) { changes = Sql().sqlite3_column_int64(s, 0); });
 }
 
 int HistoryStore::ReadIdentity(sqlite3 *db, std::string &identity)
@@ -464,8 +464,8 @@ int HistoryStore::Check(sqlite3 *db)
     // The first problem found is enough; a page that cannot even be read stops the check itself.
     Stmt s = Prepare(db, "PRAGMA integrity_check(1)");
     if (!s)
-        return sqlite3_errcode(db);
-    const int rc = sqlite3_step(s.get());
+        return Sql().sqlite3_errcode(db);
+    const int rc = Sql().sqlite3_step(s.get());
     if (rc != SQLITE_ROW)
         return rc;
     return Text(s.get(), 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
@@ -473,16 +473,16 @@ int HistoryStore::Check(sqlite3 *db)
 
 void HistoryStore::ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r)
 {
-    r.obj_date = COleDateTime(sqlite3_column_double(s, first));
+    r.obj_date = COleDateTime(Sql().sqlite3_column_double(s, first));
     r.zhu_gua = Text(s, first + 1);
     r.yao = Text(s, first + 2);
     r.hu_gua = Text(s, first + 3);
     r.bian_gua = Text(s, first + 4);
     r.make_gua_way = Text(s, first + 5);
     r.peihe_way = Text(s, first + 6);
-    r.m_top_gua = sqlite3_column_int(s, first + 7);
-    r.m_bottom_gua = sqlite3_column_int(s, first + 8);
-    r.m_change_yao = sqlite3_column_int(s, first + 9);
+    r.m_top_gua = Sql().sqlite3_column_int(s, first + 7);
+    r.m_bottom_gua = Sql().sqlite3_column_int(s, first + 8);
+    r.m_change_yao = Sql().sqlite3_column_int(s, first + 9);
 }
 
 void HistoryStore::LoadHistory()
@@ -508,14 +508,14 @@ void HistoryStore::LoadHistory()
         return;
     }
     int rc;
-    while (m_loaded_count < kMaxLoaded && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while (m_loaded_count < kMaxLoaded && (rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt *p = s.get();
         HistoryRecord &r = m_records.emplace_back();
         ++m_loaded_count;
-        r.order = sqlite3_column_int(p, 0);
+        r.order = Sql().sqlite3_column_int(p, 0);
         ReadRecordColumns(p, 1, r);
         // Slot k holds position total - loaded + k once all rows are read.
-        if (InRanges(ranges, sqlite3_column_int64(p, 11)))
+        if (InRanges(ranges, Sql().sqlite3_column_int64(p, 11)))
             r.order = m_total_count - std::min(m_total_count, kMaxLoaded) + m_loaded_count;
     }
     if (m_loaded_count < kMaxLoaded && rc != SQLITE_DONE)
@@ -530,13 +530,13 @@ bool HistoryStore::DeleteAndRenumber(int position)
     if (!t.IsOpen())
         return false;
     Stmt find = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET ?");
-    if (!find || sqlite3_bind_int(find.get(), 1, position - 1) != SQLITE_OK || sqlite3_step(find.get()) != SQLITE_ROW)
+    if (!find || Sql().sqlite3_bind_int(find.get(), 1, position - 1) != SQLITE_OK || Sql().sqlite3_step(find.get()) != SQLITE_ROW)
         return false;
-    const sqlite3_int64 id = sqlite3_column_int64(find.get(), 0);
+    const sqlite3_int64 id = Sql().sqlite3_column_int64(find.get(), 0);
     find.reset();
 
     Stmt del = Prepare(m_connection, "DELETE FROM data_history WHERE id = ?");
-    if (!del || sqlite3_bind_int64(del.get(), 1, id) != SQLITE_OK || sqlite3_step(del.get()) != SQLITE_DONE)
+    if (!del || Sql().sqlite3_bind_int64(del.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(del.get()) != SQLITE_DONE)
         return false;
     del.reset();
 
@@ -544,24 +544,24 @@ bool HistoryStore::DeleteAndRenumber(int position)
     // a pass over the table, so the range of keys is noted instead and applied when the database
     // is closed (or opened after a crash); until then the load computes those orders.
     Stmt last = Prepare(m_connection, "SELECT max(id) FROM data_history");
-    if (!last || sqlite3_step(last.get()) != SQLITE_ROW)
+    if (!last || Sql().sqlite3_step(last.get()) != SQLITE_ROW)
         return false;
-    const sqlite3_int64 hi = sqlite3_column_int64(last.get(), 0);
+    const sqlite3_int64 hi = Sql().sqlite3_column_int64(last.get(), 0);
     last.reset();
     if (hi > id) {
         // Ranges noted earlier all end at or below hi; those reaching id merge into the new one.
         Stmt merge = Prepare(m_connection, "SELECT min(lo) FROM data_history_renumbered WHERE hi >= ?");
-        if (!merge || sqlite3_bind_int64(merge.get(), 1, id) != SQLITE_OK || sqlite3_step(merge.get()) != SQLITE_ROW)
+        if (!merge || Sql().sqlite3_bind_int64(merge.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(merge.get()) != SQLITE_ROW)
             return false;
-        const sqlite3_int64 lo = sqlite3_column_type(merge.get(), 0) == SQLITE_NULL
+        const sqlite3_int64 lo = Sql().sqlite3_column_type(merge.get(), 0) == SQLITE_NULL
                                      ? id
-                                     : std::min<sqlite3_int64>(id, sqlite3_column_int64(merge.get(), 0));
+                                     : std::min<sqlite3_int64>(id, Sql().sqlite3_column_int64(merge.get(), 0));
         merge.reset();
         Stmt drop = Prepare(m_connection, "DELETE FROM data_history_renumbered WHERE hi >= ?");
         Stmt add = Prepare(m_connection, "INSERT INTO data_history_renumbered (lo, hi) VALUES (?, ?)");
-        if (!drop || !add || sqlite3_bind_int64(drop.get(), 1, id) != SQLITE_OK ||
-            sqlite3_step(drop.get()) != SQLITE_DONE || sqlite3_bind_int64(add.get(), 1, lo) != SQLITE_OK ||
-            sqlite3_bind_int64(add.get(), 2, hi) != SQLITE_OK || sqlite3_step(add.get()) != SQLITE_DONE)
+        if (!drop || !add || Sql().sqlite3_bind_int64(drop.get(), 1, id) != SQLITE_OK ||
+            Sql().sqlite3_step(drop.get()) != SQLITE_DONE || Sql().sqlite3_bind_int64(add.get(), 1, lo) != SQLITE_OK ||
+            Sql().sqlite3_bind_int64(add.get(), 2, hi) != SQLITE_OK || Sql().sqlite3_step(add.get()) != SQLITE_DONE)
             return false;
     }
     return t.Commit();
@@ -574,8 +574,8 @@ bool HistoryStore::ReadRenumbered(std::vector<std::pair<long long, long long>> &
     if (!s)
         return false;
     int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-        ranges.emplace_back(sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+        ranges.emplace_back(Sql().sqlite3_column_int64(s.get(), 0), Sql().sqlite3_column_int64(s.get(), 1));
     return rc == SQLITE_DONE;
 }
 
@@ -592,13 +592,13 @@ bool HistoryStore::ApplyRenumbering()
     if (!t.IsOpen() || !rows || !update)
         return false;
     int rc;
-    for (int position = 1; (rc = sqlite3_step(rows.get())) == SQLITE_ROW; ++position) {
-        const sqlite3_int64 id = sqlite3_column_int64(rows.get(), 0);
+    for (int position = 1; (rc = Sql().sqlite3_step(rows.get())) == SQLITE_ROW; ++position) {
+        const sqlite3_int64 id = Sql().sqlite3_column_int64(rows.get(), 0);
         if (!InRanges(ranges, id))
             continue;
         sqlite3_stmt *u = update.get();
-        if (sqlite3_bind_int(u, 1, position) != SQLITE_OK || sqlite3_bind_int64(u, 2, id) != SQLITE_OK ||
-            sqlite3_step(u) != SQLITE_DONE || sqlite3_reset(u) != SQLITE_OK)
+        if (Sql().sqlite3_bind_int(u, 1, position) != SQLITE_OK || Sql().sqlite3_bind_int64(u, 2, id) != SQLITE_OK ||
+            Sql().sqlite3_step(u) != SQLITE_DONE || Sql().sqlite3_reset(u) != SQLITE_OK)
             return false;
     }
     rows.reset();

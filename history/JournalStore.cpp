@@ -84,19 +84,19 @@ struct Held {
 
 bool Bind(sqlite3_stmt *s, int index, long long id)
 {
-    return sqlite3_bind_int64(s, index, id) == SQLITE_OK;
+    return Sql().sqlite3_bind_int64(s, index, id) == SQLITE_OK;
 }
 
 bool BindFile(sqlite3_stmt *s, int index, long long file)
 {
-    return (file != 0 ? sqlite3_bind_int64(s, index, file) : sqlite3_bind_null(s, index)) == SQLITE_OK;
+    return (file != 0 ? Sql().sqlite3_bind_int64(s, index, file) : Sql().sqlite3_bind_null(s, index)) == SQLITE_OK;
 }
 
 // Runs a prepared statement once to its end and makes it ready for the next run.
 bool Run(sqlite3_stmt *s)
 {
-    const bool done = sqlite3_step(s) == SQLITE_DONE;
-    return sqlite3_reset(s) == SQLITE_OK && done;
+    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
+    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
 }
 
 // The statements an import and its undo use over and over, prepared once.
@@ -119,9 +119,9 @@ public:
         sqlite3_stmt *s = m_exists.get();
         if (!Bind(s, 1, id))
             return false;
-        const int rc = sqlite3_step(s);
+        const int rc = Sql().sqlite3_step(s);
         exists = rc == SQLITE_ROW;
-        return sqlite3_reset(s) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+        return Sql().sqlite3_reset(s) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
     }
 
     // A change in data_outcome counts before a halt: an earlier version may have written one over it.
@@ -131,34 +131,34 @@ public:
         sqlite3_stmt *v = m_value.get();
         if (!Bind(v, 1, id))
             return false;
-        int rc = sqlite3_step(v);
+        int rc = Sql().sqlite3_step(v);
         if (rc == SQLITE_ROW) {
             held.kind = kChange;
-            held.change = sqlite3_column_double(v, 0);
-            held.by_hand = sqlite3_column_int(v, 1) != 0;
-            held.file = sqlite3_column_int64(v, 2); // NULL reads as 0
+            held.change = Sql().sqlite3_column_double(v, 0);
+            held.by_hand = Sql().sqlite3_column_int(v, 1) != 0;
+            held.file = Sql().sqlite3_column_int64(v, 2); // NULL reads as 0
         }
-        if (sqlite3_reset(v) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+        if (Sql().sqlite3_reset(v) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
             return false;
         if (held.kind == kChange)
             return true;
         sqlite3_stmt *h = m_halt.get();
         if (!Bind(h, 1, id))
             return false;
-        rc = sqlite3_step(h);
+        rc = Sql().sqlite3_step(h);
         if (rc == SQLITE_ROW) {
             held.kind = kHalted;
-            held.file = sqlite3_column_int64(h, 0);
+            held.file = Sql().sqlite3_column_int64(h, 0);
         }
-        return sqlite3_reset(h) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+        return Sql().sqlite3_reset(h) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
     }
 
     bool Write(long long id, const Held &held)
     {
         switch (held.kind) {
         case kChange:
-            return Bind(m_set.get(), 1, id) && sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
-                   sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
+            return Bind(m_set.get(), 1, id) && Sql().sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
+                   Sql().sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
                    BindFile(m_set.get(), 4, held.file) && Run(m_set.get()) &&
                    Remove(m_halt_unset.get(), id);
         case kHalted:
@@ -187,7 +187,7 @@ JournalStore::Schema JournalStore::ReadSchema()
     Schema schema;
     Stmt s = Prepare(Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
                                    "('data_outcome', 'data_outcome_file', 'data_outcome_halted', 'data_import_undo')");
-    while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    while (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW) {
         const std::string name = sql::Text(s.get(), 0);
         schema.outcome |= name == "data_outcome";
         schema.files |= name == "data_outcome_file";
@@ -196,7 +196,7 @@ JournalStore::Schema JournalStore::ReadSchema()
     }
     if (schema.outcome) {
         Stmt columns = Prepare(Connection(), "PRAGMA table_info(data_outcome)");
-        while (columns && sqlite3_step(columns.get()) == SQLITE_ROW)
+        while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW)
             schema.file |= sql::Text(columns.get(), 1) == "file";
     }
     return schema;
@@ -214,7 +214,7 @@ bool JournalStore::EnsureTables()
     // A new file, or one from an earlier version, gets everything at once or nothing.
     sqlite3 *db = Connection();
     Transaction t(db);
-    const auto exec = [db](const char *text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    const auto exec = [db](const char *text) { return Sql().sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
     return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
            exec(kLaterSchema) && t.Commit();
 }
@@ -241,19 +241,19 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         return false;
     int rc;
     int position = firstPosition;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt *p = s.get();
         JournalRow row;
-        row.id = sqlite3_column_int64(p, 0);
+        row.id = Sql().sqlite3_column_int64(p, 0);
         HistoryRecord &r = row.record;
         r.order = position++; // the orders stay 1 … rows, so a row's order is its position
         HistoryStore::ReadRecordColumns(p, 2, r);
-        row.has_outcome = sqlite3_column_type(p, 12) != SQLITE_NULL;
+        row.has_outcome = Sql().sqlite3_column_type(p, 12) != SQLITE_NULL;
         if (row.has_outcome) {
-            row.change = sqlite3_column_double(p, 12);
-            row.by_hand = sqlite3_column_int(p, 13) != 0;
+            row.change = Sql().sqlite3_column_double(p, 12);
+            row.by_hand = Sql().sqlite3_column_int(p, 13) != 0;
             row.source = sql::Text(p, 14);
-        } else if (sqlite3_column_int(p, 15) != 0) {
+        } else if (Sql().sqlite3_column_int(p, 15) != 0) {
             row.suspended = true;
             row.source = sql::Text(p, 16);
         }
@@ -298,19 +298,19 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     HistoryRecord record;
     int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt *p = s.get();
-        record.obj_date = COleDateTime(sqlite3_column_double(p, 0));
-        record.m_top_gua = sqlite3_column_int(p, 1);
-        record.m_bottom_gua = sqlite3_column_int(p, 2);
-        record.m_change_yao = sqlite3_column_int(p, 3);
+        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, 0));
+        record.m_top_gua = Sql().sqlite3_column_int(p, 1);
+        record.m_bottom_gua = Sql().sqlite3_column_int(p, 2);
+        record.m_change_yao = Sql().sqlite3_column_int(p, 3);
         JournalEntry e;
         e.ymd = RecordYmd(record);
-        e.change = sqlite3_column_double(p, 5);
-        e.suspended = sqlite3_column_int(p, 6) != 0;
+        e.change = Sql().sqlite3_column_double(p, 5);
+        e.suspended = Sql().sqlite3_column_int(p, 6) != 0;
         // The target straight from the column's bytes: most rows name none, and a code is short.
-        const auto *way = reinterpret_cast<const char *>(sqlite3_column_text(p, 4));
-        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sqlite3_column_bytes(p, 4))));
+        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 4));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 4))));
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
         if (inRange) {
@@ -346,9 +346,9 @@ bool JournalStore::SetOutcome(long long id, double change)
     Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) "
                                    "SELECT id, ?, 1 FROM data_history WHERE id = ?");
     Stmt halt = Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?");
-    return t.IsOpen() && s && halt && sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK && Bind(s.get(), 2, id) &&
-           sqlite3_step(s.get()) == SQLITE_DONE && sqlite3_changes(Connection()) == 1 && Bind(halt.get(), 1, id) &&
-           sqlite3_step(halt.get()) == SQLITE_DONE && (s.reset(), halt.reset(), t.Commit());
+    return t.IsOpen() && s && halt && Sql().sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK && Bind(s.get(), 2, id) &&
+           Sql().sqlite3_step(s.get()) == SQLITE_DONE && Sql().sqlite3_changes(Connection()) == 1 && Bind(halt.get(), 1, id) &&
+           Sql().sqlite3_step(halt.get()) == SQLITE_DONE && (s.reset(), halt.reset(), t.Commit());
 }
 
 bool JournalStore::ClearOutcome(long long id)
@@ -359,8 +359,8 @@ bool JournalStore::ClearOutcome(long long id)
     Transaction t(Connection());
     Stmt value = Prepare(Connection(), "DELETE FROM data_outcome WHERE history_id = ?");
     Stmt halt = schema.halted ? Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?") : nullptr;
-    return t.IsOpen() && value && Bind(value.get(), 1, id) && sqlite3_step(value.get()) == SQLITE_DONE &&
-           (!schema.halted || (halt && Bind(halt.get(), 1, id) && sqlite3_step(halt.get()) == SQLITE_DONE)) &&
+    return t.IsOpen() && value && Bind(value.get(), 1, id) && Sql().sqlite3_step(value.get()) == SQLITE_DONE &&
+           (!schema.halted || (halt && Bind(halt.get(), 1, id) && Sql().sqlite3_step(halt.get()) == SQLITE_DONE)) &&
            (value.reset(), halt.reset(), t.Commit());
 }
 
@@ -378,15 +378,15 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
     Stmt log = Prepare(db, "INSERT OR REPLACE INTO data_import_undo (history_id, before_kind, before_change, "
                            "before_by_hand, before_file, after_kind, after_change, file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!t.IsOpen() || !writer.IsReady() || !name || !key || !log ||
-        sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Sql().sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
         return -1;
     // The file's key, its name kept once however many outcomes it gives.
     const auto bindName = [&source](sqlite3_stmt *s) {
-        return sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return Sql().sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     };
-    if (!bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) || sqlite3_step(key.get()) != SQLITE_ROW)
+    if (!bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) || Sql().sqlite3_step(key.get()) != SQLITE_ROW)
         return -1;
-    const long long file = sqlite3_column_int64(key.get(), 0);
+    const long long file = Sql().sqlite3_column_int64(key.get(), 0);
     int written = 0;
     for (const ImportWrite &w : writes) {
         bool exists = false;
@@ -403,10 +403,10 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         after.file = file;
         sqlite3_stmt *l = log.get();
         const bool logged =
-            Bind(l, 1, w.id) && sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
-            (before.kind == kChange ? sqlite3_bind_double(l, 3, before.change) : sqlite3_bind_null(l, 3)) == SQLITE_OK &&
-            sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
-            sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
+            Bind(l, 1, w.id) && Sql().sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
+            (before.kind == kChange ? Sql().sqlite3_bind_double(l, 3, before.change) : Sql().sqlite3_bind_null(l, 3)) == SQLITE_OK &&
+            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
+            Sql().sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && Sql().sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
             Bind(l, 8, file) && Run(l);
         if (!logged || !writer.Write(w.id, after))
             return -1;
@@ -426,9 +426,9 @@ bool JournalStore::ReadLastImport(LastImport &last)
     // Every row of the log names the same file.
     Stmt s = Prepare(Connection(), "SELECT count(*), max(f.name) FROM data_import_undo u "
                                    "LEFT JOIN data_outcome_file f ON f.id = u.file");
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+    if (!s || Sql().sqlite3_step(s.get()) != SQLITE_ROW)
         return false;
-    last.count = sqlite3_column_int(s.get(), 0);
+    last.count = Sql().sqlite3_column_int(s.get(), 0);
     last.source = sql::Text(s.get(), 1);
     return true;
 }
@@ -446,17 +446,17 @@ bool JournalStore::UndoLastImport(Undone &undone)
     if (!t.IsOpen() || !writer.IsReady() || !log)
         return false;
     int rc;
-    while ((rc = sqlite3_step(log.get())) == SQLITE_ROW) {
+    while ((rc = Sql().sqlite3_step(log.get())) == SQLITE_ROW) {
         sqlite3_stmt *l = log.get();
-        const long long id = sqlite3_column_int64(l, 0);
+        const long long id = Sql().sqlite3_column_int64(l, 0);
         Held before;
-        before.kind = sqlite3_column_int(l, 1);
-        before.change = sqlite3_column_double(l, 2);
-        before.by_hand = sqlite3_column_int(l, 3) != 0;
-        before.file = sqlite3_column_int64(l, 4);
-        const int afterKind = sqlite3_column_int(l, 5);
-        const double afterChange = sqlite3_column_double(l, 6);
-        const long long file = sqlite3_column_int64(l, 7);
+        before.kind = Sql().sqlite3_column_int(l, 1);
+        before.change = Sql().sqlite3_column_double(l, 2);
+        before.by_hand = Sql().sqlite3_column_int(l, 3) != 0;
+        before.file = Sql().sqlite3_column_int64(l, 4);
+        const int afterKind = Sql().sqlite3_column_int(l, 5);
+        const double afterChange = Sql().sqlite3_column_double(l, 6);
+        const long long file = Sql().sqlite3_column_int64(l, 7);
         Held now;
         if (!writer.Read(id, now))
             return false;
@@ -474,7 +474,7 @@ bool JournalStore::UndoLastImport(Undone &undone)
     log.reset();
     // Clearing the log is a change of the file too, even when every prediction was kept.
     return rc == SQLITE_DONE &&
-           sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
+           Sql().sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
                         nullptr) == SQLITE_OK &&
            t.Commit();
 }

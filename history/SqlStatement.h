@@ -4,7 +4,7 @@
 // prepared statement that finalises itself, a text column read whole, and a transaction that rolls
 // back unless committed.
 
-#include <sqlite3.h>
+#include "SqliteLibrary.h"
 
 #include <memory>
 #include <string>
@@ -12,15 +12,15 @@
 namespace tanvel::sql {
 
 struct StmtDeleter {
-    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+    void operator()(sqlite3_stmt *s) const { Sql().sqlite3_finalize(s); }
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 inline Stmt Prepare(sqlite3 *db, const std::string &text)
 {
     sqlite3_stmt *s = nullptr;
-    if (!db || sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
+    if (!db || Sql().sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &s, nullptr) != SQLITE_OK) {
+        Sql().sqlite3_finalize(s);
         return nullptr;
     }
     return Stmt(s);
@@ -29,27 +29,27 @@ inline Stmt Prepare(sqlite3 *db, const std::string &text)
 // A column's text with its length, so an embedded NUL does not cut it; NULL reads as empty.
 inline std::string Text(sqlite3_stmt *s, int column)
 {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+    const auto *p = reinterpret_cast<const char *>(Sql().sqlite3_column_text(s, column));
+    return p ? std::string(p, static_cast<std::size_t>(Sql().sqlite3_column_bytes(s, column))) : std::string();
 }
 
 class Transaction {
 public:
     explicit Transaction(sqlite3 *db) : m_db(db)
     {
-        m_open = db && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_open = db && Sql().sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~Transaction()
     {
         if (m_open)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Sql().sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     bool IsOpen() const { return m_open; }
     bool Commit()
     {
-        if (!m_open || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!m_open || Sql().sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         m_open = false;
         return true;

@@ -118,6 +118,14 @@ TEST(ChooseDataLocations, NoBackupWithoutAHome)
     }
 }
 
+// The backup's name is what finds the backups that earlier starts left: it must never change. The
+// first 16 hex digits of the SHA-256 of the folder's path (from sha256sum), for a Chinese one too.
+TEST(BackupPathFor, KeepsTheNamesThatEarlierStartsGaveTheirBackups)
+{
+    EXPECT_EQ(BackupPathFor("/opt/tanvel", "/backups"), "/backups/tanvel-518233a97210a124.bak");
+    EXPECT_EQ(BackupPathFor("/home/用户/股票 工具", "/b"), "/b/tanvel-d0da1d39b54e9fb3.bak");
+}
+
 // The backup's two generations: a new copy takes the backup's place, and the backup it replaces
 // becomes the previous generation only when asked; the previous one stays otherwise.
 TEST(InstallBackup, KeepsThePreviousGenerationWhenAsked)
