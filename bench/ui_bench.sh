@@ -9,6 +9,13 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
+# A desktop session has a message bus. Without one, the accessibility bridge of every Qt program
+# whose window has a child widget asks libdbus to launch a bus (a fork and a search of the PATH
+# for dbus-launch) before the window maps: a cost of the bare X server, not of the program.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
+
 build=$(realpath "$1")
 repeats=${2:-7}
 seconds=10
