@@ -36,4 +36,13 @@ private:
 // (a member declared before it), with the function's own type from its header.
 #define TANVEL_LAZY_FUNCTION(library, name) decltype(&::name) name = library.Function<decltype(&::name)>(#name)
 
+// A table of one library's functions, made on first use: a struct with a LazyLibrary member
+// `library` followed by its TANVEL_LAZY_FUNCTIONs. Null when the library or any of the functions
+// cannot be found.
+template <class Functions> const Functions *LoadedFunctions()
+{
+    static const Functions functions;
+    return functions.library.Error().empty() ? &functions : nullptr;
+}
+
 } // namespace tanvel

@@ -38,13 +38,6 @@ struct Libfreexl {
     TANVEL_LAZY_FUNCTION(library, freexl_close);
 };
 
-// Null when libfreexl or one of its functions cannot be found.
-const Libfreexl *Freexl()
-{
-    static const Libfreexl freexl;
-    return freexl.library.Error().empty() ? &freexl : nullptr;
-}
-
 // Exit codes of the reading process.
 enum Reply : int { kRead = 0, kDamaged = 2, kTooLarge = 3 };
 
@@ -234,7 +227,7 @@ bool LooksLikeOleFile(std::string_view bytes)
 PriceSheetStatus ReadXlsSheet(std::string_view bytes, PriceSheet &sheet)
 {
     sheet.rows.clear();
-    const Libfreexl *freexl = Freexl();
+    const Libfreexl *freexl = LoadedFunctions<Libfreexl>();
     if (!freexl)
         return PriceSheetStatus::NoReader;
     // libfreexl trusts the lengths a file gives and reads past its buffers on crafted files, so

@@ -60,15 +60,8 @@ struct Libzip {
     TANVEL_LAZY_FUNCTION(library, zip_fclose);
 };
 
-// Null when libzip or one of its functions cannot be found.
-const Libzip *Zip()
-{
-    static const Libzip zip;
-    return zip.library.Error().empty() ? &zip : nullptr;
-}
-
 struct ZipDeleter {
-    void operator()(zip_t *archive) const { Zip()->zip_discard(archive); }
+    void operator()(zip_t *archive) const { LoadedFunctions<Libzip>()->zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ZipDeleter>;
 
@@ -79,7 +72,7 @@ struct ParserDeleter {
 // False when the part is missing, damaged, too large or not well-formed XML.
 bool ParsePart(zip_t *archive, const std::string &name, PartReader &reader)
 {
-    const Libzip &zip = *Zip();
+    const Libzip &zip = *LoadedFunctions<Libzip>();
     const zip_int64_t index = zip.zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
@@ -403,7 +396,7 @@ bool LooksLikeZip(std::string_view bytes)
 PriceSheetStatus ReadXlsxSheet(std::string_view bytes, PriceSheet &sheet)
 {
     sheet.rows.clear();
-    const Libzip *zip = Zip();
+    const Libzip *zip = LoadedFunctions<Libzip>();
     if (!zip)
         return PriceSheetStatus::NoReader;
     zip_error_t error;

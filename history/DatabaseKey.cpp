@@ -32,9 +32,9 @@ std::string KeyForFile(const std::string &path, std::string_view passphrase)
     using Key = std::array<unsigned char, 32>;
     static std::map<std::pair<std::string, Salt>, Key> known;
     auto [it, added] = known.try_emplace({std::string(passphrase), salt});
-    static const Libcrypto crypto;
-    if (added && (!crypto.PKCS5_PBKDF2_HMAC_SHA1 ||
-        crypto.PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
+    const Libcrypto *crypto = LoadedFunctions<Libcrypto>();
+    if (added && (!crypto ||
+        crypto->PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
                                static_cast<int>(salt.size()), kKeyRounds, static_cast<int>(it->second.size()),
                                it->second.data()) != 1)) {
         known.erase(it);

@@ -507,6 +507,7 @@ void HistoryStore::LoadHistory()
         m_alert(kLoadFailed);
         return;
     }
+    m_records.reserve(static_cast<std::size_t>(std::min(m_total_count, kMaxLoaded)) + 1);
     int rc;
     while (m_loaded_count < kMaxLoaded && (rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
         sqlite3_stmt *p = s.get();

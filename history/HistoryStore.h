@@ -17,7 +17,6 @@
 
 #include "HistoryRecord.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>

@@ -40,13 +40,6 @@ struct Chmlib {
     TANVEL_LAZY_FUNCTION(library, chm_retrieve_object);
 };
 
-// Null when chmlib or one of its functions cannot be found.
-const Chmlib *Chm()
-{
-    static const Chmlib chm;
-    return chm.library.Error().empty() ? &chm : nullptr;
-}
-
 // A help topic is a few kilobytes; anything this large comes from a damaged book.
 constexpr LONGUINT64 kMaxFileSize = 64 * 1024 * 1024;
 
@@ -111,7 +104,7 @@ std::vector<QByteArray> listFiles(chmFile *chm)
         static_cast<std::vector<QByteArray> *>(context)->emplace_back(ui->path);
         return CHM_ENUMERATOR_CONTINUE;
     };
-    Chm()->chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &names);
+    LoadedFunctions<Chmlib>()->chm_enumerate(chm, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &names);
     return names;
 }
 
@@ -166,7 +159,7 @@ CHelpWindow::~CHelpWindow()
 {
     m_browser->document()->setResourceProvider(nullptr);
     if (m_chm)
-        Chm()->chm_close(m_chm);
+        LoadedFunctions<Chmlib>()->chm_close(m_chm);
     m_chm = nullptr;
 }
 
@@ -233,7 +226,7 @@ bool CHelpWindow::openBook()
                     tr("找不到文件 %1。\n请确认帮助文件与本程序放在同一个文件夹中。").arg(m_chm_path));
         return false;
     }
-    const Chmlib *chm = Chm();
+    const Chmlib *chm = LoadedFunctions<Chmlib>();
     if (!chm) {
         showMessage(tr("无法打开帮助文件"), tr("本机缺少读取帮助文件的程序库 libchm1，请重新安装本程序。"));
         return false;
@@ -247,7 +240,7 @@ bool CHelpWindow::openBook()
             m_home->setEnabled(true);
             return true;
         }
-        Chm()->chm_close(m_chm);
+        chm->chm_close(m_chm);
         m_chm = nullptr;
     }
     showMessage(tr("无法打开帮助文件"),
@@ -311,16 +304,17 @@ std::optional<QByteArray> CHelpWindow::readFile(const QString &pathInBook) const
         name.prepend('/');
     if (name.size() > CHM_MAX_PATHLEN)
         return std::nullopt;
+    const Chmlib &chm = *LoadedFunctions<Chmlib>(); // loaded: the book is open
     chmUnitInfo info{};
-    if (Chm()->chm_resolve_object(m_chm, name.constData(), &info) != CHM_RESOLVE_SUCCESS)
+    if (chm.chm_resolve_object(m_chm, name.constData(), &info) != CHM_RESOLVE_SUCCESS)
         return std::nullopt;
     if (info.length > kMaxFileSize)
         return std::nullopt;
     QByteArray data(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     if (info.length == 0)
         return data;
-    const LONGINT64 read = Chm()->chm_retrieve_object(m_chm, &info, reinterpret_cast<unsigned char *>(data.data()),
-                                               0, static_cast<LONGINT64>(info.length));
+    const LONGINT64 read = chm.chm_retrieve_object(m_chm, &info, reinterpret_cast<unsigned char *>(data.data()), 0,
+                                                   static_cast<LONGINT64>(info.length));
     if (read != static_cast<LONGINT64>(info.length))
         return std::nullopt;
     return data;
