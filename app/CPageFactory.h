@@ -3,7 +3,7 @@
 // How the main window gets its pages and dialogs without knowing their classes: the program wires
 // in the real pages, a test may wire in stand-ins.
 
-#include "COleDateTime.h"
+#include "calendar/COleDateTime.h"
 
 class QObject;
 class QWidget;

@@ -1,6 +1,6 @@
 #include "CPredictApp.h"
 
-#include "TextCatalogue.h"
+#include "casting/TextCatalogue.h"
 
 #include <array>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // outside world, in one place that every page reads and calls. Nothing here needs a window, so a
 // whole reading is built, saved and reloaded in tests.
 
-#include "CGuaEngine.h"
+#include "casting/CGuaEngine.h"
 #include "CServices.h"
 #include "DatabaseFiles.h"
-#include "HistoryRecord.h"
+#include "casting/HistoryRecord.h"
 #include "HistoryStore.h"
 #include "JournalStore.h"
-#include "LunarDate.h"
+#include "calendar/LunarDate.h"
 
 #include <cstdint>
 #include <memory>

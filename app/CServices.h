@@ -4,7 +4,7 @@
 // links and file copies. Every page talks to the user and the world only through this object, so a
 // test can script the answers, read what was shown, and set the clock and the network.
 
-#include "COleDateTime.h"
+#include "calendar/COleDateTime.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "CAskDlg.h"
 #include "DatabaseFiles.h"
-#include "NetworkRoutes.h"
+#include "base/NetworkRoutes.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -10,7 +10,7 @@
 #include "CZoomedView.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
-#include "DrawnArt.h"
+#include "drawing/DrawnArt.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 #include "WindowFit.h"

@@ -8,11 +8,11 @@
 // Goals: statistics with the filter under 100 ms; the preview under 50 ms.
 
 #include "HistoryStore.h"
-#include "ImportWrites.h"
-#include "JournalImport.h"
-#include "JournalStats.h"
+#include "journal/ImportWrites.h"
+#include "journal/JournalImport.h"
+#include "journal/JournalStats.h"
 #include "JournalStore.h"
-#include "PriceFile.h"
+#include "prices/PriceFile.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

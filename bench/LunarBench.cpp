@@ -2,8 +2,8 @@
 // iteration at a different time of day each time: the cost of one conversion. Goal: well under a
 // microsecond. Also reports the size of the compiled calendar table.
 
-#include "LunarDate.h"
-#include "LunarTable.h"
+#include "calendar/LunarDate.h"
+#include "calendar/LunarTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "DatabaseKey.h"
 
-#include "LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <openssl/evp.h>
 

@@ -15,7 +15,7 @@
 // history_other_copies, made when first needed, notes what the user was told of the other copy of
 // their database.
 
-#include "HistoryRecord.h"
+#include "casting/HistoryRecord.h"
 
 #include <functional>
 #include <optional>

@@ -13,8 +13,8 @@
 // writes data_outcome as before (it sees no halted day), so a database with outcomes still opens
 // there.
 
-#include "ImportWrites.h"
-#include "JournalRow.h"
+#include "journal/ImportWrites.h"
+#include "journal/JournalRow.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // before the main window shows cost every start-up some 1.5 ms, and the program opens its
 // database only once the window is painted. The store calls SQLite through Sql().
 
-#include "LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <sqlite3.h>
 

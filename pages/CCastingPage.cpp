@@ -5,7 +5,7 @@
 #include "CPictureStatic.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "CastRules.h"
+#include "casting/CastRules.h"
 #include "BitmapResource.h"
 
 #include <QEvent>

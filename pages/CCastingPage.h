@@ -31,7 +31,7 @@
 //     app(), owner(), step(), m_busy, m_top_gua, m_bottom_gua, m_change_yao, m_peihe_way.
 //   Questions and notices go through app().services().ask(text, onlyOk).
 
-#include "CastRandom.h"
+#include "casting/CastRandom.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "CHelpWindow.h"
 
-#include "LazyLibrary.h"
+#include "base/LazyLibrary.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "BitmapFile.h"
 #include "BitmapResource.h"
 #include "CServices.h"
-#include "HyperlinkError.h"
+#include "base/HyperlinkError.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "CReadingPicture.h"
 
 #include "CUseScoreDlg.h"
-#include "Draw.h"
-#include "Palette.h"
+#include "drawing/Draw.h"
+#include "drawing/Palette.h"
 #include "ReadingFont.h"
 
 #include <QPainter>

@@ -6,7 +6,7 @@
 // the texts, the three ratings as bars with their numbers, and at the foot the program's name with
 // the reminder that it is no investment advice.
 
-#include "SharedReading.h"
+#include "casting/SharedReading.h"
 
 #include <QImage>
 

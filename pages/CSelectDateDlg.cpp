@@ -3,8 +3,8 @@
 #include "BitmapFile.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
-#include "CurrentUser.h"
-#include "TargetDateRules.h"
+#include "casting/CurrentUser.h"
+#include "casting/TargetDateRules.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 // warning for each saved prediction of that day, nothing the version does not know) and remembers
 // the user in "cur_user.txt" beside the program. Ends with 1 (OK) or 2 (Cancel, Esc).
 
-#include "COleDateTime.h"
+#include "calendar/COleDateTime.h"
 
 #include <QDialog>
 

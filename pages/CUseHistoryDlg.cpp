@@ -8,8 +8,8 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "HistoryListText.h"
-#include "JournalRow.h"
+#include "casting/HistoryListText.h"
+#include "journal/JournalRow.h"
 
 #include <QHeaderView>
 #include <QItemSelection>

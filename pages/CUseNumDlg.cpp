@@ -4,7 +4,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "CastRules.h"
+#include "casting/CastRules.h"
 
 #include <QLineEdit>
 

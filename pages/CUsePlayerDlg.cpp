@@ -10,7 +10,7 @@
 #include "ReadingFont.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "GbkText.h"
+#include "base/GbkText.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 // shown as its birth chart, its short reading and a twelve-month wealth chart. Importing a file
 // copies it over "exp.kx" beside the program and shows it at once.
 
-#include "ProfileFile.h"
+#include "casting/ProfileFile.h"
 
 #include <QPoint>
 #include <QString>

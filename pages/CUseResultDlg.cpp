@@ -13,7 +13,7 @@
 #include "CUseScoreDlg.h"
 #include "journal/CJournalBandNotes.h"
 #include "ReadingFont.h"
-#include "SharedReading.h"
+#include "casting/SharedReading.h"
 
 #include <QClipboard>
 #include <QDir>

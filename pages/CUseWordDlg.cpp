@@ -4,7 +4,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "GbkText.h"
+#include "base/GbkText.h"
 
 #include <QLabel>
 

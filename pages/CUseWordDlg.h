@@ -5,7 +5,7 @@
 // form from ftz.txt at the same offset, and its value is the stroke section it stands in.
 
 #include "CCastingPage.h"
-#include "CharacterDraw.h"
+#include "casting/CharacterDraw.h"
 
 #include <array>
 #include <string>

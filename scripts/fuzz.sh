@@ -9,7 +9,7 @@ targets=(gbk_text character_draw profile_file current_user decode_ratings histor
   xls_sheet)
 
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVEL_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DTANVEL_SKIP="app;pages;art;help" >/dev/null
+  -DBUILD_TESTING=OFF -DTANVEL_SKIP="app;pages;screenshots;drawing;art;help" >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}"

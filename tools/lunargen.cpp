@@ -10,7 +10,7 @@
 //                equation of time;
 //   1914-1928    Beijing local mean time, UT + 7 h 45 m 40 s;
 //   from 1929    UTC+8.
-// Where the almanac the tests check against (tests/core/data/almanac_1901_2100.tsv) and this
+// Where the almanac the tests check against (tests/core/calendar/data/almanac_1901_2100.tsv) and this
 // reckoning part, the almanac decides (kAlmanacDays, below).
 //
 // The rules are those of the national standard for compiling the Chinese calendar: a month begins
@@ -372,7 +372,7 @@ int main(int argc, char **argv)
     out << "// Generated at build time by tools/lunargen with libnova (VSOP87, ELP2000-82B); do not edit.\n"
            "// New moons and solar terms in Beijing apparent solar time before 1914, Beijing mean time\n"
            "// 1914-1928 and UTC+8 from 1929; months by the official rules.\n\n"
-           "#include \"LunarTable.h\"\n\nnamespace tanvel {\n\n"
+           "#include \"calendar/LunarTable.h\"\n\nnamespace tanvel {\n\n"
            "const std::uint32_t kLunarYears[kLunarTableYears] = {";
     for (std::size_t i = 0; i < years.size(); ++i)
         out << (i % 8 ? " " : "\n    ") << "0x" << std::hex << years[i] << std::dec << ",";

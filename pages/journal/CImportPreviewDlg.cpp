@@ -4,9 +4,9 @@
 #include "CColorEdit.h"
 #include "CImportTargetDlg.h"
 #include "CPictureButton.h"
-#include "ImportWrites.h"
+#include "journal/ImportWrites.h"
 #include "JournalLook.h"
-#include "JournalRow.h"
+#include "journal/JournalRow.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -5,8 +5,8 @@
 // value the user typed is replaced only where the user ticks it. OK writes (the caller does, in
 // one transaction); Cancel writes nothing.
 
-#include "JournalImport.h"
-#include "PriceFile.h"
+#include "journal/JournalImport.h"
+#include "prices/PriceFile.h"
 
 #include <QDialog>
 #include <QString>

@@ -6,7 +6,7 @@
 // names nothing, or names a code without saying beyond doubt what it is, starts on nothing, so one
 // careless OK cannot fill the wrong predictions.
 
-#include "PriceFile.h"
+#include "prices/PriceFile.h"
 
 #include <QDialog>
 #include <QString>

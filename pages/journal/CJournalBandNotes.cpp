@@ -1,6 +1,6 @@
 #include "CJournalBandNotes.h"
 
-#include "JournalStats.h"
+#include "journal/JournalStats.h"
 #include "JournalStore.h"
 
 #include <QPaintEvent>

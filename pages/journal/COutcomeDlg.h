@@ -5,7 +5,7 @@
 // (after a question). Bad text, an absurd value, a day that has not come yet or a weekend gets a
 // notice and nothing is written.
 
-#include "JournalRow.h"
+#include "journal/JournalRow.h"
 
 #include <QDialog>
 

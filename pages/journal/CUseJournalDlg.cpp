@@ -9,9 +9,9 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
-#include "ImportWrites.h"
+#include "journal/ImportWrites.h"
 #include "JournalLook.h"
-#include "PriceFile.h"
+#include "prices/PriceFile.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,9 +8,9 @@
 // sentence of verdict. Outcomes are imported here from a price file after a preview, the last
 // import can be undone, and all predictions are exported to CSV.
 
-#include "JournalImport.h"
-#include "JournalRow.h"
-#include "JournalStats.h"
+#include "journal/JournalImport.h"
+#include "journal/JournalRow.h"
+#include "journal/JournalStats.h"
 
 #include <QString>
 #include <QWidget>

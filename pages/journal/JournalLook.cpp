@@ -2,7 +2,7 @@
 
 #include "CColorEdit.h"
 #include "CPictureButton.h"
-#include "HistoryListText.h"
+#include "casting/HistoryListText.h"
 #include "ScrollBarStyle.h"
 
 #include <QComboBox>

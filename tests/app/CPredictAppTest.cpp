@@ -2,7 +2,7 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "TempFolder.h"
-#include "TextCatalogue.h"
+#include "casting/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>

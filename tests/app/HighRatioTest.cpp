@@ -5,7 +5,7 @@
 #include "CPageFactory.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
-#include "DrawnArt.h"
+#include "drawing/DrawnArt.h"
 #include "DrawnPictures.h"
 #include "TempFolder.h"
 

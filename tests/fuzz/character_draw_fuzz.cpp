@@ -1,7 +1,7 @@
 // A whole character draw and every pick over arbitrary jtz.txt and ftz.txt contents. The files come
 // from beside the program, so every offered character must lie inside the simplified text.
 
-#include "CharacterDraw.h"
+#include "casting/CharacterDraw.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

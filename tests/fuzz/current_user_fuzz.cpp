@@ -1,7 +1,7 @@
 // The cur_user.txt reader over arbitrary bytes. What it reads as a person must write back as the
 // same person.
 
-#include "CurrentUser.h"
+#include "casting/CurrentUser.h"
 
 #include <cstddef>
 #include <cstdint>

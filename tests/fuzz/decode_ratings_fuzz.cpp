@@ -1,7 +1,7 @@
 // The rating decode over arbitrary catalogue strings and group numbers: a rating is two decimal
 // digits or 0, never anything read from beyond the string.
 
-#include "TextCatalogue.h"
+#include "casting/TextCatalogue.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

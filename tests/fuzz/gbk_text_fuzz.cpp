@@ -1,7 +1,7 @@
 // Arbitrary bytes through both directions of the GBK converter. Whatever comes in, what comes out
 // of GbkToUtf8 must be well-formed UTF-8, since Qt and the catalogue take it as such.
 
-#include "GbkText.h"
+#include "base/GbkText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // list texts the history page makes of every loaded row. A file that is no database with our key
 // must fail cleanly; one that opens may hold any values in any column.
 
-#include "HistoryListText.h"
+#include "casting/HistoryListText.h"
 #include "HistoryStore.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // nothing else, or days in order of instrument and date whose states, values and sources agree,
 // and whose marks another target's limit can judge again.
 
-#include "PriceFile.h"
+#include "prices/PriceFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The profile reader over arbitrary exp.kx contents: every field it reports as known must be in
 // its range, and the sections can only come from the first 50,000 bytes.
 
-#include "ProfileFile.h"
+#include "casting/ProfileFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // its own faults on crafted files stay), and the first sheet is read as a price file. Whatever
 // comes in: no crash or hang here, and the checks of price_file_checks.h.
 
-#include "XlsSheet.h"
+#include "prices/XlsSheet.h"
 #include "price_file_checks.h"
 
 #include <cstddef>

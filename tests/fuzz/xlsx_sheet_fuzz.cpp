@@ -4,7 +4,7 @@
 // rather than on compressed bytes and their checksums. Whatever comes in: no crash, rows in order,
 // and the checks of price_file_checks.h.
 
-#include "XlsxSheet.h"
+#include "prices/XlsxSheet.h"
 #include "price_file_checks.h"
 
 #include <zip.h>

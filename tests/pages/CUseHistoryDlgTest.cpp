@@ -1,4 +1,4 @@
-#include "CGuaEngine.h"
+#include "casting/CGuaEngine.h"
 #include "CMainDlg.h"
 #include "CPageFactory.h"
 #include "CPictureButton.h"
@@ -7,7 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUseHistoryDlg.h"
 #include "HistoryRows.h"
-#include "JournalRow.h"
+#include "journal/JournalRow.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 

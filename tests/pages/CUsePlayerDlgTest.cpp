@@ -4,7 +4,7 @@
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
 #include "CUsePlayerDlg.h"
-#include "GbkText.h"
+#include "base/GbkText.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 

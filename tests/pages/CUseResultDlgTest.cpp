@@ -12,7 +12,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 #include "ResultPagesFixture.h"
-#include "TextCatalogue.h"
+#include "casting/TextCatalogue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

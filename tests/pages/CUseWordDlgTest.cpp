@@ -3,7 +3,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
-#include "GbkText.h"
+#include "base/GbkText.h"
 #include "TempFolder.h"
 
 #include <QLabel>

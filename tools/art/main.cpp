@@ -7,9 +7,9 @@
 // pixels, and SVG). All bitmaps are 24-bit BMP at 1x, as the pages' loaders expect; on a screen of
 // another pixel ratio the program draws the same pictures itself (DrawnArt.h).
 
-#include "Catalogue.h"
-#include "Palette.h"
-#include "Symbols.h"
+#include "drawing/Catalogue.h"
+#include "drawing/Palette.h"
+#include "drawing/Symbols.h"
 
 #include <QDir>
 #include <QFontInfo>

@@ -5,7 +5,7 @@
 #include "../ResultPagesFixture.h"
 #include "CUseResultDlg.h"
 #include "CUseScoreDlg.h"
-#include "JournalStats.h"
+#include "journal/JournalStats.h"
 #include "journal/CJournalBandNotes.h"
 
 using namespace tanvel;

@@ -1,0 +1,160 @@
+#include "journal/JournalImport.h"
+
+#include "calendar/ExchangeDays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace tanvel {
+
+namespace {
+
+// Values shown and exported with two decimals: closer than that is the same value.
+bool SameValue(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
+struct Span {
+    std::size_t first = 0, last = 0; // days[first, last) of one instrument
+};
+
+} // namespace
+
+ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file)
+{
+    ImportPreview preview;
+    const std::vector<PriceDay> &days = file.days;
+    // Each instrument's days in one run (the file's order), and the instruments of each target.
+    std::vector<Span> spans(file.instruments.size());
+    for (std::size_t i = 0; i < days.size();) {
+        std::size_t j = i;
+        while (j < days.size() && days[j].instrument == days[i].instrument)
+            ++j;
+        const auto k = static_cast<std::size_t>(days[i].instrument);
+        if (k < spans.size())
+            spans[k] = {i, j};
+        i = j;
+    }
+    std::map<std::string, std::vector<std::size_t>> byTarget;
+    for (std::size_t k = 0; k < file.instruments.size(); ++k)
+        if (spans[k].last > spans[k].first)
+            byTarget[file.instruments[k].target].push_back(k);
+    std::vector<int> anyDay; // every date some instrument of the file has
+    anyDay.reserve(days.size());
+    for (const PriceDay &d : days)
+        anyDay.push_back(d.ymd);
+    std::sort(anyDay.begin(), anyDay.end());
+
+    for (const JournalRow &row : rows) {
+        const std::string target = PredictionTarget(row.record);
+        const auto candidates = byTarget.find(target);
+        if (candidates == byTarget.end())
+            continue;
+        const int ymd = RecordYmd(row.record);
+        // The instrument whose span holds the date, one that has the day before one that lacks it.
+        std::size_t chosen = spans.size();
+        const PriceDay *day = nullptr;
+        for (std::size_t k : candidates->second) {
+            const auto begin = days.begin() + static_cast<long>(spans[k].first);
+            const auto end = days.begin() + static_cast<long>(spans[k].last);
+            if (ymd < begin->ymd || ymd > (end - 1)->ymd)
+                continue;
+            const auto it = std::lower_bound(begin, end, ymd, [](const PriceDay &d, int v) { return d.ymd < v; });
+            if (chosen == spans.size())
+                chosen = k;
+            if (it != end && it->ymd == ymd) {
+                chosen = k;
+                day = &*it;
+                break;
+            }
+        }
+        if (chosen == spans.size())
+            continue;
+
+        ImportItem item;
+        item.id = row.id;
+        item.ymd = ymd;
+        item.target = target;
+        item.instrument = static_cast<int>(chosen);
+        item.now_suspended = row.suspended;
+        item.has_now = row.has_outcome && !row.suspended;
+        item.now = item.has_now ? row.change : 0;
+        item.now_by_hand = row.by_hand && (item.has_now || item.now_suspended);
+        const bool holdsSomething = item.has_now || item.now_suspended;
+
+        if (std::string weekend = WeekendReason(ymd); !weekend.empty()) {
+            item.state = ImportState::NotTradingDay;
+            item.reason = std::move(weekend);
+        } else if (!day) {
+            item.reason = HolidayReason(ymd);
+            // An index trades whenever the exchange opens: a day its file lacks was a holiday, unless
+            // no holiday falls near it (then the file has a row left out).
+            if (item.reason.empty() && file.instruments[chosen].index &&
+                !std::binary_search(anyDay.begin(), anyDay.end(), ymd) && MayBeHoliday(ymd))
+                item.reason = "指数行情中没有这一天：交易所休市。";
+            if (!item.reason.empty()) {
+                item.state = ImportState::NotTradingDay;
+            } else {
+                item.state = ImportState::NotInFile;
+                item.reason = "文件中没有这一天：可能停牌，也可能是文件缺了这一行。";
+            }
+        } else {
+            item.line = day->line;
+            item.reason = day->reason;
+            switch (day->state) {
+            case PriceDayState::Change:
+                item.has_file = true;
+                item.file_value = day->change;
+                if (item.has_now && SameValue(item.now, day->change))
+                    item.state = ImportState::Unchanged;
+                else if (holdsSomething)
+                    item.state = item.now_by_hand ? ImportState::DiffersTyped : ImportState::ReplacesImport;
+                else
+                    item.state = ImportState::New;
+                break;
+            case PriceDayState::Suspended:
+                item.file_suspended = true;
+                if (item.now_suspended)
+                    item.state = ImportState::Unchanged;
+                else if (item.has_now && item.now_by_hand)
+                    item.state = ImportState::DiffersTyped;
+                else
+                    item.state = ImportState::Suspended;
+                break;
+            case PriceDayState::NoValue:
+                item.state = ImportState::NoValue;
+                break;
+            case PriceDayState::ExRights:
+                item.state = ImportState::ExRights;
+                break;
+            }
+        }
+        preview.items.push_back(std::move(item));
+    }
+    std::sort(preview.items.begin(), preview.items.end(), [](const ImportItem &a, const ImportItem &b) {
+        return a.ymd != b.ymd ? a.ymd < b.ymd : a.target != b.target ? a.target < b.target : a.id < b.id;
+    });
+    for (const ImportItem &item : preview.items)
+        ++preview.counts[static_cast<std::size_t>(item.state)];
+    return preview;
+}
+
+std::vector<std::string> PredictionTargets(const std::vector<JournalRow> &rows)
+{
+    std::vector<std::string> targets;
+    bool market = false;
+    for (const JournalRow &row : rows) {
+        const std::string t = PredictionTarget(row.record);
+        if (t.empty())
+            market = true;
+        else if (std::find(targets.begin(), targets.end(), t) == targets.end())
+            targets.push_back(t);
+    }
+    if (market)
+        targets.insert(targets.begin(), std::string());
+    return targets;
+}
+
+} // namespace tanvel

@@ -1,0 +1,36 @@
+#include "drawing/DrawnArt.h"
+
+#include "drawing/Catalogue.h"
+#include "DrawnPictures.h"
+
+#include <QHash>
+
+namespace {
+
+const QHash<QString, Picture> &pictures()
+{
+    static const QHash<QString, Picture> byName = [] {
+        QHash<QString, Picture> all;
+        for (Picture &f : bitmapFiles())
+            all.insert(f.name, std::move(f));
+        for (Picture &b : embeddedBitmaps())
+            all.insert(QStringLiteral(":/bmp/%1.bmp").arg(b.name), std::move(b));
+        return all;
+    }();
+    return byName;
+}
+
+} // namespace
+
+QImage drawPicture(const QString &name, qreal ratio)
+{
+    const auto found = pictures().constFind(name);
+    if (found == pictures().constEnd())
+        return {};
+    return found->make(found->size, ratio);
+}
+
+void installDrawnArt()
+{
+    tanvel::SetPictureDrawer(&drawPicture);
+}

@@ -1,0 +1,385 @@
+// tanvel-screenshots DIR: renders every window and page of the program to PNG files in DIR, on
+// the offscreen platform, with a fixed clock and a database of its own in a temporary folder.
+
+#include "CAboutBox.h"
+#include "CAskDlg.h"
+#include "CHelpWindow.h"
+#include "journal/CImportPreviewDlg.h"
+#include "journal/CImportTargetDlg.h"
+#include "CMainDlg.h"
+#include "journal/COutcomeDlg.h"
+#include "CPageHost.h"
+#include "CPages.h"
+#include "CPredictApp.h"
+#include "CScriptedServices.h"
+#include "CSelectDateDlg.h"
+#include "CSwitchPageEvent.h"
+#include "CUseAdviceDlg.h"
+#include "CUseResultDlg.h"
+#include "CUsePlayerDlg.h"
+#include "CUseScoreDlg.h"
+#include "drawing/DrawnArt.h"
+#include "journal/ImportWrites.h"
+#include "journal/JournalImport.h"
+#include "ProgramSetup.h"
+#include "QtChinese.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace tanvel;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString g_out;
+
+void SaveImage(const QImage &image, const QString &name)
+{
+    const QString path = g_out + "/" + name + ".png";
+    if (!image.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+void Save(QWidget &w, const QString &name)
+{
+    QApplication::processEvents();
+    SaveImage(w.grab().toImage(), name);
+}
+
+// Lets timers run (animations, the history page's reset) for a while.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A modal dialog is grabbed once it is up, then closed.
+void SaveModal(QDialog &dlg, const QString &name, const std::function<int()> &run)
+{
+    QTimer::singleShot(50, &dlg, [&] {
+        Save(dlg, name);
+        dlg.done(1);
+    });
+    run();
+}
+
+// The program folder: every file beside the real program, linked into a fresh temporary folder, so
+// the database written here is not the user's.
+std::string MakeProgramFolder(const fs::path &bin)
+{
+    std::string pattern = (fs::temp_directory_path() / "tanvel-shots-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    for (const auto &entry : fs::directory_iterator(bin)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "tanvel.mdb")
+            fs::create_symlink(entry.path(), fs::path(pattern) / name);
+    }
+    return pattern;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    InstallProgramFonts();
+    InstallQtChinese();
+    installDrawnArt();
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(g_out);
+
+    const std::string folder = MakeProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    if (folder.empty())
+        return 1;
+    QDir::setCurrent(QString::fromStdString(folder));
+
+    CScriptedServices services;
+    services.m_now = COleDateTime(2011, 10, 4, 9, 30, 0);
+    CPredictApp app(services, folder, folder + "/backup/tanvel.bak");
+    app.OpenDatabase();
+    CPages pages(app);
+    CMainDlg dlg(app, pages);
+    dlg.show();
+    Save(dlg, "main");
+    // The keyboard's focus mark: Tab from 开始预测 to 以往预测.
+    dlg.findChild<QWidget *>("1000")->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    Save(dlg, "main-focus");
+    dlg.findChild<QWidget *>("1000")->setFocus(Qt::OtherFocusReason);
+
+    // A few saved predictions, so the history page has rows to show.
+    const struct {
+        int y, m, d, upper, lower, line;
+        const char *method, *combination;
+    } saved[] = {
+        {2011, 9, 28, 6, 3, 5, "数字起卦法", "股票代码：600036"},
+        {2011, 9, 30, 3, 8, 2, "测字起卦法：龍 馬", "无"},
+        {2011, 10, 4, 1, 4, 2, "时间起卦法", "股市行情"},
+    };
+    for (const auto &r : saved) {
+        app.SetTargetDate(COleDateTime(r.y, r.m, r.d));
+        app.SetCurrentRecord(r.upper, r.lower, r.line, r.method, r.combination);
+        app.SaveCurrentRecord();
+    }
+
+    // The setup dialog comes up when the start button is pressed; it is grabbed, then confirmed.
+    QTimer::singleShot(300, &dlg, [&] {
+        if (auto *setup = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            Save(*setup, "setup-dialog");
+            setup->done(1);
+        }
+    });
+    dlg.findChild<QAbstractButton *>("1000")->click();
+    Save(dlg, "page-10-method");
+
+    auto post = [&](int from, int to) {
+        QCoreApplication::postEvent(&dlg, new CSwitchPageEvent(from, to));
+        QCoreApplication::sendPostedEvents(&dlg);
+    };
+    const struct {
+        int to;
+        const char *name;
+    } methods[] = {{1, "page-11-time"}, {2, "page-12-number"}, {3, "page-13-word"}};
+    for (const auto &m : methods) {
+        dlg.m_page = kStepMethod;
+        post(kStepMethod, m.to);
+        Wait(300);
+        Save(dlg, m.name);
+    }
+
+    // A reading as a cast leaves it: 乾 over 震, line 2.
+    app.SetTargetDate(COleDateTime(2011, 10, 4));
+    app.SetCurrentRecord(1, 4, 2, "时间起卦法", "无");
+    post(kStepTime, kStepConfirm);
+    Save(dlg, "page-14-confirm");
+    post(kStepConfirm, kStepResult);
+    Save(dlg, "page-15-result");
+    // The picture of the reading that users send to friends, as 保存图片 writes it.
+    if (auto *result = qobject_cast<CUseResultDlg *>(dlg.pageHost()->CurrentPage()))
+        SaveImage(result->ReadingPicture(), "shared-reading");
+
+    CUseAdviceDlg advice(app, &dlg);
+    SaveModal(advice, "advice", [&] { return advice.exec(); });
+    CUseScoreDlg score(app, &dlg);
+    QTimer::singleShot(4500, &score, [&] { // the bars have grown to their heights
+        Save(score, "score");
+        score.done(1);
+    });
+    score.exec();
+
+    // The README's shared picture: 益 (巽 over 震), line 5, for 2026-12-14.
+    app.SetTargetDate(COleDateTime(2026, 12, 14));
+    app.SetCurrentRecord(5, 4, 5, "时间起卦法", "无");
+    SaveImage(CUseResultDlg(app, &dlg, true).ReadingPicture(), "shared-reading-2026");
+
+    for (const auto &[button, name] : {std::pair{"1002", "page-16-history"}, std::pair{"1001", "page-17-profile"}}) {
+        dlg.m_page = 0; // no question before leaving
+        dlg.findChild<QAbstractButton *>(button)->click();
+        Wait(700);
+        Save(dlg, name);
+    }
+
+    // A season of predictions with their outcomes, for the statistics page and the outcome dialog.
+    {
+        COleDateTime day(2011, 6, 1);
+        for (int i = 0; i < 60; ++i) {
+            while (day.GetDayOfWeek() == 1 || day.GetDayOfWeek() == 7)
+                day = COleDateTime(day.m_dt + 1);
+            app.SetTargetDate(day);
+            app.SetCurrentRecord(i % 8 + 1, (i * 3) % 8 + 1, i % 6 + 1, "时间起卦法", i % 3 ? "无" : "股票代码：600036");
+            app.SaveCurrentRecord();
+            day = COleDateTime(day.m_dt + 1);
+        }
+        // The market's outcomes from an index file, the stock's typed but for a halted day.
+        std::vector<JournalRow> rows;
+        app.m_journal.ReadAll(rows);
+        unsigned seed = 7;
+        std::vector<ImportWrite> market;
+        long long halted = 0;
+        for (const JournalRow &row : rows) {
+            if (row.record.obj_date.GetYear() != 2011 || row.record.obj_date.GetMonth() >= 9)
+                continue;
+            seed = seed * 1103515245u + 12345u;
+            const double change = static_cast<double>(static_cast<int>((seed >> 16) % 600) - 290) / 100.0;
+            if (PredictionTarget(row.record).empty())
+                market.push_back({row.id, false, change});
+            else if (halted == 0 && row.record.obj_date.GetMonth() == 7)
+                halted = row.id;
+            else
+                app.SetOutcome(row.id, change);
+        }
+        app.ImportOutcomes(market, "SH#000001.txt");
+        app.ImportOutcomes({{halted, true, 0}}, "SH#600036.txt");
+        app.LoadHistory();
+        app.m_journal.ReadAll(rows);
+        COutcomeDlg outcome(app, rows[3], &dlg);
+        SaveModal(outcome, "outcome-dialog", [&] { return outcome.exec(); });
+        rows[5].has_outcome = false;
+        COutcomeDlg fresh(app, rows[5], &dlg);
+        SaveModal(fresh, "outcome-dialog-new", [&] { return fresh.exec(); });
+        // The import's questions: a file that says what it is, one that names nothing, and the
+        // preview of an unadjusted stock file with a prediction in every state.
+        PriceInstrument stock;
+        stock.code = "600036";
+        stock.exchange = 'H';
+        stock.certain = true;
+        stock.target = "600036";
+        stock.name = "招商银行";
+        CImportTargetDlg target(services, PredictionTargets(rows), stock, QStringLiteral("SH#600036.txt"), &dlg);
+        SaveModal(target, "import-target", [&] { return target.Choose() ? 1 : 2; });
+        CImportTargetDlg unnamed(services, PredictionTargets(rows), PriceInstrument{}, QStringLiteral("行情.csv"), &dlg);
+        SaveModal(unnamed, "import-target-unnamed", [&] { return unnamed.Choose() ? 1 : 2; });
+        PriceFileResult file;
+        file.instruments = {stock};
+        file.unadjusted = true;
+        ImportPreview preview;
+        const struct {
+            int ymd;
+            ImportState state;
+            double now, value;
+            bool has_now, by_hand, has_file;
+            const char *reason;
+        } items[] = {
+            {20110701, ImportState::New, 0, 1.32, false, false, true, ""},
+            {20110704, ImportState::Unchanged, 0.45, 0.45, true, false, true, ""},
+            {20110705, ImportState::ReplacesImport, -1.2, -0.86, true, false, true, ""},
+            {20110706, ImportState::DiffersTyped, 2.0, 1.95, true, true, true, ""},
+            {20110707, ImportState::Suspended, 0, 0, false, false, false, "交易状态为停牌。"},
+            {20110708, ImportState::ExRights, 0, 0, false, false, false,
+             "按收盘价算出的涨跌幅 -50.29% 超过 ±10% 的涨跌停限制：多半是不复权行情的除权日。"},
+            {20110709, ImportState::NotTradingDay, 0, 0, false, false, false, "星期六，股市休市。"},
+            {20110711, ImportState::NoValue, 0, 0, false, false, false, "前一行的收盘价为空，无法计算。"},
+            {20110712, ImportState::NotInFile, 0, 0, false, false, false, "文件中没有这一天：可能停牌，也可能是文件缺了这一行。"},
+            {20110713, ImportState::New, 0, -2.07, false, false, true, ""},
+            {20110714, ImportState::New, 0, 0.0, false, false, true, ""},
+        };
+        for (const auto &i : items) {
+            ImportItem item;
+            item.id = i.ymd;
+            item.ymd = i.ymd;
+            item.target = "600036";
+            item.state = i.state;
+            item.has_now = i.has_now;
+            item.now = i.now;
+            item.now_by_hand = i.by_hand;
+            item.has_file = i.has_file;
+            item.file_value = i.value;
+            item.file_suspended = i.state == ImportState::Suspended;
+            item.reason = i.reason;
+            item.line = 3 + static_cast<int>(preview.items.size());
+            preview.items.push_back(item);
+            ++preview.counts[static_cast<std::size_t>(i.state)];
+        }
+        CImportPreviewDlg previewDlg(preview, file, QStringLiteral("SH#600036.txt"), &dlg);
+        SaveModal(previewDlg, "import-preview", [&] { return previewDlg.Run() ? 1 : 2; });
+        dlg.m_page = 0;
+        dlg.findChild<QAbstractButton *>("1009")->click();
+        Wait(300);
+        Save(dlg, "page-18-journal");
+        if (auto *filter = dlg.pageHost()->CurrentPage()->findChild<QComboBox *>("1110"); filter && filter->count() > 2) {
+            filter->setCurrentIndex(2);
+            Wait(100);
+            Save(dlg, "page-18-journal-stock");
+        }
+
+        // The journal under a reading's ratings: in the score window, and on a saved reading's page.
+        CUseScoreDlg journalScore(app, &dlg);
+        QTimer::singleShot(4500, &journalScore, [&] {
+            Save(journalScore, "score-journal");
+            journalScore.done(1);
+        });
+        journalScore.exec();
+        dlg.findChild<QAbstractButton *>("1002")->click();
+        Wait(300);
+        Save(dlg, "page-16-history-journal");
+        // A row picked: view, delete and the outcome button show, the label names the row.
+        if (auto *list = dlg.pageHost()->CurrentPage()->findChild<QTreeWidget *>("1085");
+            list && list->topLevelItemCount() > 4) {
+            list->setCurrentItem(list->topLevelItem(4));
+            Wait(100);
+            Save(dlg, "page-16-history-selected");
+            dlg.pageHost()->CurrentPage()->findChild<QAbstractButton *>("1087")->click(); // view
+            Wait(300);
+            Save(dlg, "page-15-result-viewing");
+        }
+    }
+
+    // The setup dialog in a later year.
+    services.m_now = COleDateTime(2026, 12, 14, 9, 30, 0);
+    CSelectDateDlg later(app, &dlg);
+    SaveModal(later, "setup-dialog-2026", [&] { return later.exec(); });
+    services.m_now = COleDateTime(2011, 10, 4, 9, 30, 0);
+
+    CAboutBox about(app, &dlg);
+    SaveModal(about, "about", [&] { return about.exec(); });
+
+    CAskDlg question(&dlg);
+    question.m_text = QStringLiteral("\r\n\r\n\r\n     是否要中止当前的起卦预测过程？");
+    SaveModal(question, "ask-question", [&] { return question.exec(); });
+    CAskDlg notice(&dlg);
+    notice.m_only_ok = true;
+    notice.m_text = QStringLiteral("\r\n    预测结果已经保存。\r\n\r\n    您可以在【以往预测】中查看保存过的预测结果。");
+    SaveModal(notice, "ask-notice", [&] { return notice.exec(); });
+    CAskDlg backupFailed(&dlg);
+    backupFailed.m_only_ok = true;
+    backupFailed.m_text = QString::fromUtf8(CPredictApp::kBackupFailed)
+                              .replace("%1", QStringLiteral("/home/zhang/.local/share/tanvel/backup"));
+    SaveModal(backupFailed, "ask-backup-failed", [&] { return backupFailed.exec(); });
+    // The notices about the database's files, with paths as long as a user's.
+    const struct {
+        const char *name, *text, *first, *second;
+        bool onlyOk;
+    } databaseNotices[] = {
+        {"ask-database-damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false},
+        {"ask-database-busy", CPredictApp::kBusy, "/home/zhang/tanvel/tanvel.mdb", "", true},
+        {"ask-database-restored", CPredictApp::kRestoredNewer, "/home/zhang/tanvel/tanvel-20111004-102547.mdb", "", true},
+        {"ask-other-backup-kept", CPredictApp::kOtherBackupKept,
+         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true},
+        {"ask-other-copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
+         "/opt/tanvel/tanvel.mdb", true},
+    };
+    for (const auto &n : databaseNotices) {
+        CAskDlg notice(&dlg);
+        notice.m_only_ok = n.onlyOk;
+        notice.m_text = QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
+        SaveModal(notice, n.name, [&] { return notice.exec(); });
+    }
+
+    CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
+    help.show();
+    Save(help, "help");
+
+    // The system's own boxes as the profile import and the services show them, in Qt's Chinese.
+    QFileDialog files(&dlg, QString(), QString::fromStdString(folder));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    CUsePlayerDlg::PrepareImportDialog(files);
+    SaveModal(files, "file-dialog", [&] { return files.exec(); });
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("tanvel"),
+                        QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                                       "with the given filename extension."),
+                        QMessageBox::Ok, &dlg);
+    SaveModal(warning, "message-box", [&] { return warning.exec(); });
+
+    fs::remove_all(folder);
+    return 0;
+}
