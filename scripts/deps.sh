@@ -18,9 +18,10 @@ packages+=(xvfb xauth)
 case "${1:-build}" in
   test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev
     faketime) ;;
-  # The start-up benchmark watches the X server for the window's map (libxcb1-dev) and runs the
-  # programs in a session message bus of their own, as a desktop has (dbus-daemon: dbus-run-session).
-  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev dbus-daemon) ;;
+  # The start-up benchmark watches the X server for the window's map and drawing and sends a click
+  # (libxcb with its DAMAGE and XTEST extensions) and runs the programs in a session message bus of
+  # their own, as a desktop has (dbus-daemon: dbus-run-session).
+  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon) ;;
   package) packages+=(dpkg-dev file) ;;
 esac
 
