@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
+# Nettle (the database key's stretch),
 # the CHM compiler and reader, the Chinese fonts (宋体 and 黑体 stand-ins, and Noto CJK for text read
 # at length), libnova for the calendar generator, libzip, expat and libfreexl for price files saved as
 # Excel workbooks.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev nettle-dev
   fp-utils libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev
   libfreexl-dev)
 # Boost.Math's headers, for the journal's exact binomial intervals.
