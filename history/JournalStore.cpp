@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace tanvel {
@@ -272,8 +273,19 @@ bool JournalStore::ReadRange(int first, int count, std::vector<JournalRow> &rows
     rows.clear();
     if (first < 1 || count <= 0)
         return first >= 1;
-    const std::string where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id LIMIT " +
-                              std::to_string(count) + " OFFSET " + std::to_string(first - 1) + ")";
+    // OFFSET walks every row it skips: rows nearer the end are counted from there.
+    int total = 0;
+    std::string where;
+    if (HistoryStore::ReadCount(Connection(), total) == SQLITE_OK && first - 1 > total - first) {
+        const int last = std::min(total, first + count - 1);
+        if (last < first)
+            return true;
+        where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id DESC LIMIT " + std::to_string(last - first + 1) +
+                " OFFSET " + std::to_string(total - last) + ")";
+    } else {
+        where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id LIMIT " + std::to_string(count) + " OFFSET " +
+                std::to_string(first - 1) + ")";
+    }
     return Read(where, first, rows);
 }
 
@@ -283,34 +295,75 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     const Schema schema = ReadSchema();
     if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
-    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0 "
-                       "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
-    if (schema.Whole())
-        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1 "
-                "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
-                "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
-    Stmt s = Prepare(Connection(), text);
+    // The outcomes and halted days by key first (a change counts before a halt: an earlier version
+    // may have written one over it), then their predictions.
+    struct Outcome {
+        long long id;
+        double change;
+        bool suspended;
+    };
+    std::vector<Outcome> outcomes;
+    {
+        Stmt s = Prepare(Connection(), "SELECT history_id, change FROM data_outcome ORDER BY history_id");
+        if (!s)
+            return false;
+        int rc;
+        while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+            outcomes.push_back({Sql().sqlite3_column_int64(s.get(), 0), Sql().sqlite3_column_double(s.get(), 1), false});
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    if (schema.Whole()) {
+        Stmt s = Prepare(Connection(), "SELECT history_id FROM data_outcome_halted ORDER BY history_id");
+        if (!s)
+            return false;
+        std::vector<Outcome> halted;
+        int rc;
+        while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+            halted.push_back({Sql().sqlite3_column_int64(s.get(), 0), 0, true});
+        if (rc != SQLITE_DONE)
+            return false;
+        if (!halted.empty()) {
+            std::vector<Outcome> both;
+            both.reserve(outcomes.size() + halted.size());
+            std::merge(outcomes.begin(), outcomes.end(), halted.begin(), halted.end(), std::back_inserter(both),
+                       [](const Outcome &a, const Outcome &b) { return a.id < b.id || (a.id == b.id && !a.suspended && b.suspended); });
+            both.erase(std::unique(both.begin(), both.end(), [](const Outcome &a, const Outcome &b) { return a.id == b.id; }),
+                       both.end());
+            outcomes = std::move(both);
+        }
+    }
+    if (outcomes.empty())
+        return true;
+
+    // Many outcomes are read in one pass over the table in key order; a few are looked up each, as
+    // a pass would read every prediction for them.
+    int total = 0;
+    const bool pass = HistoryStore::ReadCount(Connection(), total) != SQLITE_OK ||
+                      static_cast<long long>(outcomes.size()) * 16 >= total;
+    Stmt s = Prepare(Connection(), pass ? "SELECT id, obj_date, m_top_gua, m_bottom_gua, m_change_yao, peihe_way "
+                                          "FROM data_history WHERE id >= ? ORDER BY id"
+                                        : "SELECT id, obj_date, m_top_gua, m_bottom_gua, m_change_yao, peihe_way "
+                                          "FROM data_history WHERE id = ?");
     if (!s)
         return false;
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
-    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
+    entries.reserve(outcomes.size());
     HistoryRecord record;
-    int rc;
-    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
-        sqlite3_stmt *p = s.get();
-        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, 0));
-        record.m_top_gua = Sql().sqlite3_column_int(p, 1);
-        record.m_bottom_gua = Sql().sqlite3_column_int(p, 2);
-        record.m_change_yao = Sql().sqlite3_column_int(p, 3);
+    const auto add = [&](sqlite3_stmt *p, const Outcome &o) {
+        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, 1));
+        record.m_top_gua = Sql().sqlite3_column_int(p, 2);
+        record.m_bottom_gua = Sql().sqlite3_column_int(p, 3);
+        record.m_change_yao = Sql().sqlite3_column_int(p, 4);
         JournalEntry e;
         e.ymd = RecordYmd(record);
-        e.change = Sql().sqlite3_column_double(p, 5);
-        e.suspended = Sql().sqlite3_column_int(p, 6) != 0;
+        e.change = o.suspended ? 0 : o.change;
+        e.suspended = o.suspended;
         // The target straight from the column's bytes: most rows name none, and a code is short.
-        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 4));
-        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 4))));
+        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 5));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 5))));
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
         if (inRange) {
@@ -324,8 +377,50 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
             e.scores = RecordRatings(record);
         }
         entries.push_back(std::move(e));
+    };
+    sqlite3_stmt *p = s.get();
+    if (pass) {
+        if (!Bind(p, 1, outcomes.front().id))
+            return false;
+        auto next = outcomes.begin();
+        int rc = SQLITE_DONE;
+        while (next != outcomes.end() && (rc = Sql().sqlite3_step(p)) == SQLITE_ROW) {
+            const long long id = Sql().sqlite3_column_int64(p, 0);
+            while (next != outcomes.end() && next->id < id) // a prediction deleted without its outcome
+                ++next;
+            if (next != outcomes.end() && next->id == id)
+                add(p, *next++);
+        }
+        return next == outcomes.end() || rc == SQLITE_DONE;
     }
-    return rc == SQLITE_DONE;
+    for (const Outcome &o : outcomes) {
+        if (!Bind(p, 1, o.id))
+            return false;
+        const int rc = Sql().sqlite3_step(p);
+        if (rc == SQLITE_ROW)
+            add(p, o);
+        if (Sql().sqlite3_reset(p) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+            return false;
+    }
+    return true;
+}
+
+JournalStore::Entries JournalStore::SharedEntries()
+{
+    // Every change to the predictions or their outcomes raises the counter in its own transaction;
+    // a file without one is read each time.
+    const long long changes = m_history.Changes();
+    const std::string identity = m_history.Identity();
+    if (m_entries && changes >= 0 && changes == m_entries_changes && identity == m_entries_identity)
+        return m_entries;
+    m_entries.reset(); // the old ones are not kept beside the new while these are read
+    auto entries = std::make_shared<std::vector<JournalEntry>>();
+    if (!ReadEntries(*entries))
+        return nullptr;
+    m_entries = std::move(entries);
+    m_entries_changes = changes;
+    m_entries_identity = identity;
+    return m_entries;
 }
 
 bool JournalStore::ReadAt(int position, JournalRow &row)

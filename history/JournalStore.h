@@ -16,6 +16,7 @@
 #include "journal/ImportWrites.h"
 #include "journal/JournalRow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,13 @@ public:
     // The predictions from the 1-based table position first on, at most count of them.
     bool ReadRange(int first, int count, std::vector<JournalRow> &rows);
     // Only the predictions with an outcome or a halted day, as the statistics need them: without
-    // their texts.
+    // their texts, in the order of the table.
     bool ReadEntries(std::vector<JournalEntry> &entries);
+    // The same, read once and kept while the database stays as it was (its identity and change
+    // counter say so): the statistics page and the score window show them again and again without
+    // reading the file. Null when they cannot be read.
+    using Entries = std::shared_ptr<const std::vector<JournalEntry>>;
+    Entries SharedEntries();
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
 
@@ -82,6 +88,9 @@ private:
     bool Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows);
 
     HistoryStore &m_history;
+    Entries m_entries;
+    std::string m_entries_identity;
+    long long m_entries_changes = -1;
 };
 
 } // namespace tanvel
