@@ -2,6 +2,7 @@
 
 #include "BitmapFile.h"
 #include "CColorEdit.h"
+#include "CImportPreviewModel.h"
 #include "CImportTargetDlg.h"
 #include "CPictureButton.h"
 #include "journal/ImportWrites.h"
@@ -11,7 +12,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <array>
 #include <tuple>
@@ -21,26 +22,10 @@ namespace tanvel {
 namespace {
 
 constexpr const char *kColumns = "替换,44;日期,96;对象,70;现有结果,104;文件数值,82;处理,190";
-enum Column { kTick, kDate, kTarget, kNow, kFile, kFate };
 
 QString Text(const std::string &utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-QString Ymd(int ymd)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(ymd / 10000)
-        .arg(ymd / 100 % 100, 2, 10, QLatin1Char('0'))
-        .arg(ymd % 100, 2, 10, QLatin1Char('0'));
-}
-
-// Whether the state writes something, so its row reads dark; the others are grey.
-bool Writes(ImportState state)
-{
-    return state == ImportState::New || state == ImportState::ReplacesImport || state == ImportState::DiffersTyped ||
-           state == ImportState::Suspended;
 }
 
 // The count's words by state, in the enum's order.
@@ -49,22 +34,6 @@ constexpr std::array<const char *, kImportStates> kCountWords = {
 };
 
 } // namespace
-
-QString CImportPreviewDlg::StateText(const ImportItem &item)
-{
-    switch (item.state) {
-    case ImportState::New: return QStringLiteral("新填入");
-    case ImportState::Unchanged: return QStringLiteral("相同，不变");
-    case ImportState::ReplacesImport: return QStringLiteral("替换以前导入的值");
-    case ImportState::DiffersTyped: return QStringLiteral("与手填值不同：勾选才替换");
-    case ImportState::NotInFile: return QStringLiteral("文件中没有这一天");
-    case ImportState::NoValue: return QStringLiteral("没有可靠的涨跌幅，不填");
-    case ImportState::Suspended: return QStringLiteral("停牌，不计入统计");
-    case ImportState::ExRights: return QStringLiteral("除权日，涨跌幅不可信，不填");
-    case ImportState::NotTradingDay: return QStringLiteral("非交易日");
-    }
-    return {};
-}
 
 CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFileResult &file,
                                      const QString &fileName, QWidget *owner)
@@ -92,7 +61,7 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     m_warning->setPlainText(QString::fromUtf8(kUnadjusted));
     m_warning->setVisible(file.unadjusted);
 
-    m_table = new QTreeWidget(this);
+    m_table = new QTreeView(this);
     m_table->setObjectName("1113");
     const int top = file.unadjusted ? 134 : 98;
     m_table->setGeometry(26, top, 608, 368 - top);
@@ -100,62 +69,20 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     tableFont.setPixelSize(13);
     m_table->setFont(tableFont);
     UseJournalLook(m_table, kColumns);
-    FillTable();
+    m_model = new CImportPreviewModel(preview, JournalColumnTitles(kColumns), this);
+    m_table->setModel(m_model);
 
     m_counts = JournalText(this, "1115", QRect(26, 374, 608, 40), QColor(220, 220, 220), 0, false);
     m_counts->setPlainText(CountsText());
-    connect(m_table, &QTreeWidget::itemChanged, this, [this] { m_counts->setPlainText(CountsText()); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_counts->setPlainText(CountsText()); });
 
     std::tie(m_ok, m_cancel) = AddOkCancel(this, 205, 370, 424);
     connect(m_ok, &QPushButton::clicked, this, [this] { done(1); });
 }
 
-void CImportPreviewDlg::FillTable()
-{
-    const QSignalBlocker quiet(m_table);
-    QList<QTreeWidgetItem *> rows;
-    for (const ImportItem &item : m_preview.items) {
-        auto *row = new QTreeWidgetItem;
-        row->setData(kTick, Qt::UserRole, item.id);
-        if (NeedsTick(item))
-            row->setCheckState(kTick, Qt::Unchecked);
-        row->setText(kDate, Ymd(item.ymd));
-        row->setText(kTarget, item.target.empty() ? QStringLiteral("大盘") : Text(item.target));
-        const QString now = item.has_now ? Text(ChangeText(item.now)) : item.now_suspended ? QStringLiteral("停牌") : QStringLiteral("—");
-        row->setText(kNow, item.now_by_hand ? now + QStringLiteral(" 手填") : now);
-        row->setText(kFile, item.has_file ? Text(ChangeText(item.file_value))
-                            : item.file_suspended ? QStringLiteral("停牌")
-                                                  : QStringLiteral("—"));
-        row->setText(kFate, StateText(item));
-        QString why = Text(item.reason);
-        if (item.line > 0)
-            why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("文件第 %1 行").arg(item.line);
-        // As rich text, so that Qt wraps a long reason instead of showing one line across the screen.
-        if (!why.isEmpty())
-            row->setToolTip(kFate, QStringLiteral("<p>%1</p>").arg(why.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
-        for (int c : {kNow, kFile})
-            row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        if (item.has_now)
-            row->setForeground(kNow, ChangeColour(item.now));
-        if (item.has_file)
-            row->setForeground(kFile, ChangeColour(item.file_value));
-        if (!Writes(item.state))
-            for (int c : {kDate, kTarget, kFate})
-                row->setForeground(c, kNoChangeColour);
-        rows.append(row);
-    }
-    m_table->addTopLevelItems(rows);
-}
-
 std::set<long long> CImportPreviewDlg::Ticked() const
 {
-    std::set<long long> ticked;
-    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = m_table->topLevelItem(i);
-        if (row->data(kTick, Qt::CheckStateRole).isValid() && row->checkState(kTick) == Qt::Checked)
-            ticked.insert(row->data(kTick, Qt::UserRole).toLongLong());
-    }
-    return ticked;
+    return m_model->Ticked();
 }
 
 QString CImportPreviewDlg::CountsText() const

@@ -1,9 +1,9 @@
 #pragma once
 
 // The preview of an import, before anything is written: every prediction the file touches with its
-// date, target, the value it holds now, the file's value and what happens to it, and the counts. A
-// value the user typed is replaced only where the user ticks it. OK writes (the caller does, in
-// one transaction); Cancel writes nothing.
+// date, target, the value it holds now, the file's value and what happens to it (CImportPreviewModel),
+// and the counts. A value the user typed is replaced only where the user ticks it. OK writes (the
+// caller does, in one transaction); Cancel writes nothing.
 
 #include "journal/JournalImport.h"
 #include "prices/PriceFile.h"
@@ -14,11 +14,12 @@
 #include <optional>
 #include <set>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace tanvel {
 
 class CColorEdit;
+class CImportPreviewModel;
 class CPictureButton;
 
 class CImportPreviewDlg : public QDialog {
@@ -40,22 +41,20 @@ public:
     std::set<long long> Ticked() const;
 
     QString CountsText() const;
-    // What happens to an item, as its row says it.
-    static QString StateText(const ImportItem &item);
 
-    QTreeWidget *table() const { return m_table; }
+    QTreeView *table() const { return m_table; }
+    CImportPreviewModel *model() const { return m_model; }
     CColorEdit *warning() const { return m_warning; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void FillTable();
-
     const ImportPreview &m_preview;
+    CImportPreviewModel *m_model = nullptr;
     CColorEdit *m_about = nullptr;
     CColorEdit *m_warning = nullptr;
-    QTreeWidget *m_table = nullptr;
+    QTreeView *m_table = nullptr;
     CColorEdit *m_counts = nullptr;
     CPictureButton *m_ok = nullptr;
     CPictureButton *m_cancel = nullptr;

@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -182,18 +183,17 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         if (!preview)
             return;
         EXPECT_TRUE(preview->warning()->isVisibleTo(preview)) << "unadjusted prices, no change column";
-        const QTreeWidget *table = preview->table();
+        const QAbstractItemModel *table = preview->table()->model();
         fates.clear();
-        for (int i = 0; i < table->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = table->topLevelItem(i);
-            fates << row->text(1) + QLatin1Char(' ') + row->text(3) + QLatin1Char('|') + row->text(4) +
-                         QLatin1Char(' ') + row->text(5) +
-                         (row->data(0, Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
+        for (int i = 0; i < table->rowCount(); ++i) {
+            const auto text = [&](int column) { return table->index(i, column).data().toString(); };
+            fates << text(1) + QLatin1Char(' ') + text(3) + QLatin1Char('|') + text(4) + QLatin1Char(' ') + text(5) +
+                         (table->index(i, 0).data(Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
         }
         counts = preview->CountsText();
         // The ex-rights day's reason: rich text, which Qt wraps at its own width on any screen (plain
         // text is one line as wide as the screen allows), reading as the reason and where it stands.
-        const QString tip = table->topLevelItem(4)->toolTip(5);
+        const QString tip = table->index(4, 5).data(Qt::ToolTipRole).toString();
         EXPECT_TRUE(Qt::mightBeRichText(tip)) << tip.toStdString();
         QTextDocument reads;
         reads.setHtml(tip);
@@ -232,8 +232,8 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
                           [&](QWidget &dialog) {
                               auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                               ASSERT_NE(preview, nullptr);
-                              QTreeWidgetItem *typed = preview->table()->topLevelItem(2);
-                              typed->setCheckState(0, Qt::Checked);
+                              QAbstractItemModel *table = preview->table()->model();
+                              ASSERT_TRUE(table->setData(table->index(2, 0), Qt::Checked, Qt::CheckStateRole));
                               counts = preview->CountsText();
                               Click(dialog, "1");
                           }});
@@ -340,8 +340,9 @@ TEST_F(CUseJournalDlgTest, ABareCodeThatMayBeIndexOrStockStartsOnNothing)
                       [&](QWidget &dialog) {
                           auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                           ASSERT_NE(preview, nullptr);
-                          for (int i = 0; i < preview->table()->topLevelItemCount(); ++i)
-                              targets << preview->table()->topLevelItem(i)->text(2);
+                          const QAbstractItemModel *table = preview->table()->model();
+                          for (int i = 0; i < table->rowCount(); ++i)
+                              targets << table->index(i, 2).data().toString();
                           Click(dialog, "2");
                       }});
     Button(page, "1101")->click();
