@@ -23,6 +23,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
+
+#include <malloc.h>
 
 namespace tanvel {
 
@@ -155,8 +158,9 @@ void CUseJournalDlg::CreateControls()
 
 void CUseJournalDlg::Refresh()
 {
-    if (!m_app.m_journal.ReadEntries(m_entries)) {
-        m_entries.clear();
+    m_entries = m_app.m_journal.SharedEntries();
+    if (!m_entries) {
+        m_entries = std::make_shared<const std::vector<JournalEntry>>();
         m_app.services().alert(HistoryStore::kLoadFailed);
     }
     JournalStore::LastImport last;
@@ -174,7 +178,7 @@ void CUseJournalDlg::FillFilter()
         current >= 0 && current < static_cast<int>(m_scopes.size()) ? m_scopes[static_cast<std::size_t>(current)]
                                                                        : std::nullopt;
     std::set<std::string> targets;
-    for (const JournalEntry &e : m_entries)
+    for (const JournalEntry &e : *m_entries)
         targets.insert(e.target); // "" sorts first: the market
     m_scopes.assign(1, std::nullopt);
     for (const std::string &t : targets)
@@ -193,7 +197,7 @@ void CUseJournalDlg::FillFilter()
 void CUseJournalDlg::FillTargetTable()
 {
     m_targets->clear();
-    for (const TargetFigure &f : ComputeTargetFigures(m_entries)) {
+    for (const TargetFigure &f : ComputeTargetFigures(*m_entries)) {
         QStringList texts = {ScopeName(f.target), QString::number(f.count), QString::number(f.calls),
                              QString::number(f.hits)};
         texts << (f.calls > 0 ? Percent(f.hit_share) + QStringLiteral("（") + Text(IntervalText(f.hit_interval, 0)) +
@@ -212,7 +216,7 @@ void CUseJournalDlg::ShowFigures()
     const std::optional<std::string> scope =
         index > 0 && index < static_cast<int>(m_scopes.size()) ? m_scopes[static_cast<std::size_t>(index)]
                                                                  : std::nullopt;
-    m_stats = ComputeJournalStats(m_entries, scope);
+    m_stats = ComputeJournalStats(*m_entries, scope);
     // The table's row of the scope shown stands out.
     for (int i = 0; i < m_targets->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_targets->topLevelItem(i);
@@ -298,6 +302,23 @@ QString CUseJournalDlg::VerdictText() const
 void CUseJournalDlg::OnImport()
 {
     CServices &services = m_app.services();
+    // The preview's rows and dialog are large for a long journal: their memory goes back to the
+    // system once they are gone, not kept by the allocator for the rest of the run.
+    const struct HandBack {
+        ~HandBack() { malloc_trim(0); }
+    } handBack;
+    if (!m_app.m_history.IsOpen()) {
+        services.alert(HistoryStore::kLoadFailed);
+        return;
+    }
+    // The predictions are read once a file is chosen: the dialog opens at once.
+    if (m_app.m_history.m_total_count <= 0) {
+        services.ask(kNoPredictions, true);
+        return;
+    }
+    const QString path = m_open_file();
+    if (path.isEmpty())
+        return;
     std::vector<JournalRow> rows;
     if (!m_app.m_journal.ReadAll(rows)) {
         services.alert(HistoryStore::kLoadFailed);
@@ -307,9 +328,6 @@ void CUseJournalDlg::OnImport()
         services.ask(kNoPredictions, true);
         return;
     }
-    const QString path = m_open_file();
-    if (path.isEmpty())
-        return;
     const QString fileName = QFileInfo(path).fileName();
     PriceFileResult file = ReadPriceFile(QFile::encodeName(path).toStdString());
     if (file.error != PriceFileError::None) {
