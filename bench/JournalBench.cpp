@@ -5,7 +5,7 @@
 // and parsing the file, reading the predictions, each prediction's fate; also with the predictions
 // already in memory), then the same with the writes in one transaction.
 //
-// Goals: statistics with the filter under 100 ms; the preview under 50 ms.
+// Goals: statistics with the filter under 50 ms; the preview under 50 ms.
 
 #include "BenchRows.h"
 #include "HistoryStore.h"
