@@ -42,6 +42,9 @@ trap cleanup EXIT
 cp -r "$build/bin" "$work/bin"
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# Fontconfig's own cache of the fonts, as a user's cache folder holds it: the first program to draw
+# text would otherwise make it, some 400 ms that no user pays twice.
+fc-list >/dev/null 2>&1 || true
 tanvel=$work/bin/tanvel
 floor_dialog=$build/bench/floor_dialog
 floor_picture=$build/bench/floor_picture

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QDir>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSaveFile>
 #include <QtEndian>
@@ -74,6 +75,28 @@ public:
                 break;
         }
         return image;
+    }
+
+    // Paints the device pixels of part straight from the file's pages, mapped for this paint only
+    // (a narrow part would otherwise take a read for every row); false when they cannot be mapped.
+    bool Draw(QPainter &painter, const QPointF &at, const QRect &part, qreal scale)
+    {
+        // Only a raster painter is done with the pixels when drawImage returns (a picture or a
+        // printer would keep the image for later).
+        if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
+            return false;
+        const qint64 stride = qint64(m_size.width()) * 4;
+        const qint64 first = kHeader + stride * part.top() + qint64(part.left()) * 4;
+        const qint64 length = stride * (part.height() - 1) + qint64(part.width()) * 4;
+        uchar *pixels = m_file.map(first, length);
+        if (!pixels)
+            return false;
+        QImage view(pixels, part.width(), part.height(), static_cast<qsizetype>(stride), m_format);
+        view.setDevicePixelRatio(scale);
+        painter.drawImage(at, view);
+        view = QImage(); // no image may outlive the mapping
+        m_file.unmap(pixels);
+        return true;
     }
 
 private:
@@ -260,13 +283,16 @@ bool DrawDrawnPicture(QPainter &painter, const QString &name, qreal ratio, const
         return true;
     painter.save();
     painter.setClipRect(part.translated(at), Qt::IntersectClip);
-    const int rowsPerStrip = static_cast<int>(std::max<qint64>(1, kStripBytes / (qint64(device.width()) * 4)));
-    for (int top = device.top(); top <= device.bottom(); top += rowsPerStrip) {
-        QImage strip = file.Read(QRect(device.left(), top, device.width(), std::min(rowsPerStrip, device.bottom() + 1 - top)));
-        if (strip.isNull())
-            break; // what was drawn stays; the next paint reads it again
-        strip.setDevicePixelRatio(scale);
-        painter.drawImage(QPointF(at) + QPointF(device.left(), top) / scale, strip);
+    if (!file.Draw(painter, QPointF(at) + QPointF(device.topLeft()) / scale, device, scale)) {
+        const int rowsPerStrip = static_cast<int>(std::max<qint64>(1, kStripBytes / (qint64(device.width()) * 4)));
+        for (int top = device.top(); top <= device.bottom(); top += rowsPerStrip) {
+            QImage strip =
+                file.Read(QRect(device.left(), top, device.width(), std::min(rowsPerStrip, device.bottom() + 1 - top)));
+            if (strip.isNull())
+                break; // what was drawn stays; the next paint reads it again
+            strip.setDevicePixelRatio(scale);
+            painter.drawImage(QPointF(at) + QPointF(device.left(), top) / scale, strip);
+        }
     }
     painter.restore();
     return true;

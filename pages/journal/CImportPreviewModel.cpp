@@ -149,7 +149,7 @@ bool CImportPreviewModel::setData(const QModelIndex &index, const QVariant &valu
     const auto row = static_cast<std::size_t>(index.row());
     if (!NeedsTick(m_preview.items[row]))
         return false;
-    m_ticked[row] = value.value<Qt::CheckState>() == Qt::Checked;
+    m_ticked[row] = value.toInt() == Qt::Checked; // a view sends the state as an int
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
