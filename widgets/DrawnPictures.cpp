@@ -77,10 +77,14 @@ public:
         return image;
     }
 
-    // Paints the device pixels of part straight from the file's pages, mapped for this paint only
-    // (a narrow part would otherwise take a read for every row); false when they cannot be mapped.
+    // Paints the device pixels of a narrow part (an animation over a page's background, ten times
+    // a second) straight from the file's pages, mapped for this paint only: it would otherwise take
+    // a read for every row. A wide part is read in strips instead, so that a whole page's paint
+    // never has the whole picture in memory at once. False when it is not drawn here.
     bool Draw(QPainter &painter, const QPointF &at, const QRect &part, qreal scale)
     {
+        if (part.width() * 2 > m_size.width())
+            return false;
         // Only a raster painter is done with the pixels when drawImage returns (a picture or a
         // printer would keep the image for later).
         if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
