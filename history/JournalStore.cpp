@@ -283,10 +283,10 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     const Schema schema = ReadSchema();
     if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
-    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0 "
+    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0, h.id "
                        "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
     if (schema.Whole())
-        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1 "
+        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1, h.id "
                 "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
                 "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
     Stmt s = Prepare(Connection(), text);
@@ -308,6 +308,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         e.ymd = RecordYmd(record);
         e.change = Sql().sqlite3_column_double(p, 5);
         e.suspended = Sql().sqlite3_column_int(p, 6) != 0;
+        e.id = Sql().sqlite3_column_int64(p, 7);
         // The target straight from the column's bytes: most rows name none, and a code is short.
         const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 4));
         e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 4))));
