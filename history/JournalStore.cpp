@@ -480,4 +480,44 @@ bool JournalStore::UndoLastImport(Undone &undone)
            t.Commit();
 }
 
+bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)
+{
+    evidence.clear();
+    Stmt exists = Prepare(Connection(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
+    if (!exists)
+        return false;
+    if (Sql().sqlite3_step(exists.get()) != SQLITE_ROW)
+        return true;
+    Stmt s = Prepare(Connection(), "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
+    if (!s)
+        return false;
+    int rc;
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+        evidence.push_back({Sql().sqlite3_column_int(s.get(), 0), Sql().sqlite3_column_int(s.get(), 1) != 0});
+    return rc == SQLITE_DONE;
+}
+
+bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    if (!t.IsOpen() ||
+        Sql().sqlite3_exec(db,
+                           "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL);"
+                           "UPDATE history_changes SET n = n + 1;",
+                           nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    Stmt s = Prepare(db, "INSERT OR REPLACE INTO data_trading_day (ymd, open) VALUES (?, ?)");
+    if (!s)
+        return false;
+    for (const CalendarEvidence &e : evidence)
+        if (Sql().sqlite3_bind_int(s.get(), 1, e.ymd) != SQLITE_OK ||
+            Sql().sqlite3_bind_int(s.get(), 2, e.open ? 1 : 0) != SQLITE_OK || !Run(s.get()))
+            return false;
+    s.reset();
+    return t.Commit();
+}
+
 } // namespace tanvel

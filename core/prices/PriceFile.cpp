@@ -791,10 +791,14 @@ std::string PriceFileErrorText(PriceFileError error)
 
 std::string PriceFileErrorText(const PriceFileResult &result)
 {
-    std::string text = PriceFileErrorText(result.error);
+    return PriceFileErrorText(result.error) + PriceFileErrorPlace(result);
+}
+
+std::string PriceFileErrorPlace(const PriceFileResult &result)
+{
     if (result.error == PriceFileError::None || result.error_line <= 0)
-        return text;
-    text += "问题在第 " + std::to_string(result.error_line) + " 行";
+        return {};
+    std::string text = "问题在第 " + std::to_string(result.error_line) + " 行";
     if (!result.error_column.empty())
         text += "“" + result.error_column + "”一栏";
     if (!result.error_cell.empty())

@@ -111,6 +111,8 @@ PriceFileResult ReadPriceFile(const std::string &path, const ExchangeDays &calen
 std::string PriceFileErrorText(PriceFileError error);
 // The same for a refused file, naming the line and the cell that stopped it where there is one.
 std::string PriceFileErrorText(const PriceFileResult &result);
+// Only where a refused file stopped ("问题在第 8 行“日期”一栏：“2026-07-06”。"), or empty.
+std::string PriceFileErrorPlace(const PriceFileResult &result);
 
 // The daily price limit in percent of the predictions' target ("" the market: an index, no limit,
 // 0), by its code: 10 main boards, 20 for 300/301/688/689, 30 for the Beijing exchange.
