@@ -326,12 +326,12 @@ QString CUseJournalDlg::SummaryText() const
     if (s.calls > 0) {
         text += QStringLiteral("猜对：%1 次，命中率 %2\n").arg(s.hits).arg(Percent(s.hit_share));
         text += QStringLiteral("命中率的 95% 区间：%1\n").arg(Text(IntervalText(s.hit_interval)));
-        text += QStringLiteral("“一直看涨”的命中率：%1\n").arg(Percent(s.baseline_share));
-        text += QStringLiteral("一直押更常见的方向：%1，提升 %2 个百分点\n")
-                    .arg(Percent(s.majority_share))
+        // The two yardsticks on one line: the summary's box holds ten without a scroll bar.
+        text += QStringLiteral("“一直看涨”：%1，押更常见方向：%2\n").arg(Percent(s.baseline_share), Percent(s.majority_share));
+        text += QStringLiteral("命中率高出押更常见方向 %1 个百分点\n")
                     .arg((s.lift > 0 ? QStringLiteral("+") : QString()) + QString::number(s.lift * 100, 'f', 1));
         text += QStringLiteral("与掷硬币相比：p = %1（二项检验）\n").arg(QString::number(s.p_value, 'f', 3));
-        text += QStringLiteral("与当天涨跌的关联：p = %1（Fisher）").arg(QString::number(s.information_p, 'f', 3));
+        text += QStringLiteral("与涨跌的关联：p = %1（Fisher）").arg(QString::number(s.information_p, 'f', 3));
     }
     return text;
 }

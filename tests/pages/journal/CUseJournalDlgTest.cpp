@@ -459,7 +459,7 @@ TEST_F(CUseJournalDlgTest, TheFilterAndTheTargetsTable)
     EXPECT_EQ(page.stats().hits, 3);
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("有实际结果的：5 条（停牌 1 天不计入）")));
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("命中率的 95% 区间：")));
-    EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("与当天涨跌的关联：p = 1.000（Fisher）")))
+    EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("与涨跌的关联：p = 1.000（Fisher）")))
         << "every call a rise: nothing to tell";
 
     const QTreeWidget *table = page.targetTable();
