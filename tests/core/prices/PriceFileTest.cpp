@@ -262,6 +262,16 @@ TEST(PriceFile, ChangesAndTheirChain)
           {20260928, Change, 2.0, PreviousRow},
           {20260930, NoValue},
           {20261008, Change, 3.0, PreviousRow}}},
+        {"the long closures of 劳动节 2003 and 春节 2004 and 2024 are bridged; a day left out beside one is not",
+         "date,code,name,close\n2003-04-30,000001,上证指数,1521.00\n2003-05-12,000001,上证指数,1530.00\n"
+         "2004-01-16,000001,上证指数,1545.00\n2004-01-29,000001,上证指数,1560.00\n"
+         "2024-02-07,000001,上证指数,2829.70\n2024-02-19,000001,上证指数,2910.54\n",
+         {{20030430, NoValue},
+          {20030512, Change, 0.591716, PreviousRow},
+          {20040116, NoValue},
+          {20040129, Change, 0.970874, PreviousRow},
+          {20240207, NoValue},
+          {20240219, NoValue}}},
         {"a close that says 停牌",
          "日期,收盘\n2026-07-06,10\n2026-07-07,停牌\n2026-07-08,10.1\n",
          {{20260706, NoValue}, {20260707, Suspended}, {20260708, NoValue}}},
