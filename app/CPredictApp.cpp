@@ -410,6 +410,7 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
                                    const std::string &combinationText)
 {
     Reading r = MakeReading(upper, lower, line, m_calendar.m_month_zhi, m_calendar.m_day_zhi);
+    m_viewed_id = 0; // a saved prediction's page sets it after this
     m_pZhuGua = std::move(r.zhu);
     m_pHuGua = std::move(r.hu);
     m_pBianGua = std::move(r.bian);

@@ -162,11 +162,15 @@ void BM_ImportPreview(benchmark::State &state)
         {
             std::vector<JournalRow> rows;
             program.app->m_journal.ReadAll(rows);
-            const PriceFileResult prices = ReadPriceFile(file);
-            const ImportPreview preview = PreviewImport(rows, prices);
-            CImportPreviewDlg dlg(preview, prices, QStringLiteral("ten-years.csv"));
+            ExchangeDays calendar;
+            std::vector<CalendarEvidence> evidence;
+            if (program.app->m_journal.ReadCalendarEvidence(evidence))
+                calendar.Learn(evidence);
+            PriceFileResult prices = ReadPriceFile(file, calendar);
+            CImportPreviewDlg dlg(rows, prices, calendar, QStringLiteral("ten-years.csv"));
             dlg.grab();
-            written = program.app->ImportOutcomes(ImportWrites(preview, dlg.Ticked()), "ten-years.csv");
+            program.app->m_journal.AddCalendarEvidence(prices.calendar_evidence);
+            written = program.app->ImportOutcomes(ImportWrites(dlg.preview(), dlg.Ticked()), "ten-years.csv");
         }
         state.PauseTiming();
         peak = static_cast<double>(StatusKb("VmHWM:")) - before;

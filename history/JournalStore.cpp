@@ -361,6 +361,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         e.ymd = RecordYmd(record);
         e.change = o.suspended ? 0 : o.change;
         e.suspended = o.suspended;
+        e.id = o.id;
         // The target straight from the column's bytes: most rows name none, and a code is short.
         const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 5));
         e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 5))));
@@ -572,6 +573,46 @@ bool JournalStore::UndoLastImport(Undone &undone)
            Sql().sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
                         nullptr) == SQLITE_OK &&
            t.Commit();
+}
+
+bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)
+{
+    evidence.clear();
+    Stmt exists = Prepare(Connection(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
+    if (!exists)
+        return false;
+    if (Sql().sqlite3_step(exists.get()) != SQLITE_ROW)
+        return true;
+    Stmt s = Prepare(Connection(), "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
+    if (!s)
+        return false;
+    int rc;
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+        evidence.push_back({Sql().sqlite3_column_int(s.get(), 0), Sql().sqlite3_column_int(s.get(), 1) != 0});
+    return rc == SQLITE_DONE;
+}
+
+bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    if (!t.IsOpen() ||
+        Sql().sqlite3_exec(db,
+                           "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL);"
+                           "UPDATE history_changes SET n = n + 1;",
+                           nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    Stmt s = Prepare(db, "INSERT OR REPLACE INTO data_trading_day (ymd, open) VALUES (?, ?)");
+    if (!s)
+        return false;
+    for (const CalendarEvidence &e : evidence)
+        if (Sql().sqlite3_bind_int(s.get(), 1, e.ymd) != SQLITE_OK ||
+            Sql().sqlite3_bind_int(s.get(), 2, e.open ? 1 : 0) != SQLITE_OK || !Run(s.get()))
+            return false;
+    s.reset();
+    return t.Commit();
 }
 
 } // namespace tanvel

@@ -330,7 +330,7 @@ public:
             }
         } else if (name == "row") {
             if (!m_cells.empty())
-                m_sheet.rows.push_back({m_row, std::move(m_cells)});
+                m_sheet.rows.push_back({m_row, std::move(m_cells), true});
             m_cells.clear();
         }
     }

@@ -10,6 +10,7 @@
 #include "journal/JournalRow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTreeView>
@@ -30,14 +31,15 @@ QString Text(const std::string &utf8)
 
 // The count's words by state, in the enum's order.
 constexpr std::array<const char *, kImportStates> kCountWords = {
-    "新填", "相同", "替换以前导入的", "手填值不同", "文件中没有", "无可靠数值", "停牌", "除权日", "非交易日",
+    "新填", "相同", "替换以前导入的", "手填值不同", "文件中没有", "无可靠数值", "停牌", "除权日", "非交易日", "待确认复权",
 };
 
 } // namespace
 
-CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFileResult &file,
-                                     const QString &fileName, QWidget *owner)
-    : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_preview(preview)
+CImportPreviewDlg::CImportPreviewDlg(const std::vector<JournalRow> &rows, PriceFileResult &file,
+                                     const ExchangeDays &calendar, const QString &fileName, QWidget *owner)
+    : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_rows(rows),
+      m_file(file), m_calendar(calendar)
 {
     setObjectName("238");
     setFixedSize(kWidth, kHeight);
@@ -45,6 +47,9 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     QFont font(QStringLiteral("黑体"));
     font.setPixelSize(14);
     setFont(font);
+    m_model = new CImportPreviewModel(PreviewImport(rows, file, calendar), JournalColumnTitles(kColumns), this);
+    const ImportPreview &preview = m_model->preview();
+    m_waiting = preview.counts[static_cast<std::size_t>(ImportState::AwaitsAdjusted)];
 
     // What the file is and whose predictions it fills.
     QString about = QStringLiteral("文件：%1").arg(fileName);
@@ -57,19 +62,32 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     about += QStringLiteral("\n文件日期范围内有 %1 条预测，各自的处理如下：").arg(preview.items.size());
     m_about = JournalText(this, "1048", QRect(26, 50, 608, 42), QColor(220, 220, 220), 0, false);
     m_about->setPlainText(about);
-    m_warning = JournalText(this, "1114", QRect(26, 92, 608, 38), QColor(244, 190, 110), 0, false);
-    m_warning->setPlainText(QString::fromUtf8(kUnadjusted));
-    m_warning->setVisible(file.unadjusted);
+
+    // One question for every change from closes that waits; the answer no (or not known) is where
+    // it starts, so nothing from unadjusted closes is written unasked.
+    m_question = JournalText(this, "1114", QRect(26, 92, 608, 60), QColor(244, 190, 110), 13, false);
+    m_question->setPlainText(QuestionText());
+    m_question->setVisible(m_waiting > 0);
+    m_adjusted = new QComboBox(this);
+    m_adjusted->setObjectName("1116");
+    m_adjusted->setGeometry(176, 91, 250, 22);
+    QFont answerFont(QStringLiteral("黑体"));
+    answerFont.setPixelSize(13);
+    m_adjusted->setFont(answerFont);
+    UseJournalLook(m_adjusted);
+    m_adjusted->addItem(QStringLiteral("不是，或不清楚"));
+    m_adjusted->addItem(QStringLiteral("是，前复权或后复权"));
+    m_adjusted->setVisible(m_waiting > 0);
+    connect(m_adjusted, &QComboBox::currentIndexChanged, this, &CImportPreviewDlg::OnAnswer);
 
     m_table = new QTreeView(this);
     m_table->setObjectName("1113");
-    const int top = file.unadjusted ? 134 : 98;
+    const int top = m_waiting > 0 ? 156 : 98;
     m_table->setGeometry(26, top, 608, 368 - top);
     QFont tableFont(QStringLiteral("黑体"));
     tableFont.setPixelSize(13);
     m_table->setFont(tableFont);
     UseJournalLook(m_table, kColumns);
-    m_model = new CImportPreviewModel(preview, JournalColumnTitles(kColumns), this);
     m_table->setModel(m_model);
 
     m_counts = JournalText(this, "1115", QRect(26, 374, 608, 40), QColor(220, 220, 220), 0, false);
@@ -80,6 +98,27 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     connect(m_ok, &QPushButton::clicked, this, [this] { done(1); });
 }
 
+QString CImportPreviewDlg::QuestionText() const
+{
+    // The question's line leaves room for the answer's list beside it.
+    return QString::fromUtf8(kAdjustedQuestion) +
+           QStringLiteral("\n是：%1 条预测填入由收盘价算出的涨跌幅。\n"
+                          "不是或不清楚：这 %1 条不填，因为分红、送转的除权除息日由收盘价算出的不是当天的涨跌。")
+               .arg(m_waiting);
+}
+
+void CImportPreviewDlg::OnAnswer(int index)
+{
+    SetAdjusted(m_file, index == 1);
+    m_model->SetPreview(PreviewImport(m_rows, m_file, m_calendar));
+    m_counts->setPlainText(CountsText());
+}
+
+const ImportPreview &CImportPreviewDlg::preview() const
+{
+    return m_model->preview();
+}
+
 std::set<long long> CImportPreviewDlg::Ticked() const
 {
     return m_model->Ticked();
@@ -88,12 +127,13 @@ std::set<long long> CImportPreviewDlg::Ticked() const
 QString CImportPreviewDlg::CountsText() const
 {
     // What is written follows the ticks; the rest is what the file leaves as it is.
+    const ImportPreview &preview = m_model->preview();
     std::set<long long> writing;
-    for (const ImportWrite &w : ImportWrites(m_preview, Ticked()))
+    for (const ImportWrite &w : ImportWrites(preview, Ticked()))
         writing.insert(w.id);
     std::array<int, kImportStates> written{}, left{};
     int writes = 0;
-    for (const ImportItem &item : m_preview.items) {
+    for (const ImportItem &item : preview.items) {
         const bool writesIt = writing.count(item.id) > 0;
         ++(writesIt ? written : left)[static_cast<std::size_t>(item.state)];
         writes += writesIt ? 1 : 0;
@@ -105,7 +145,7 @@ QString CImportPreviewDlg::CountsText() const
                 list << QString::fromUtf8(kCountWords[s]) + QStringLiteral(" %1").arg(counts[s]);
         return list.isEmpty() ? QString() : QStringLiteral("（") + list.join(QStringLiteral("，")) + QStringLiteral("）");
     };
-    const int others = static_cast<int>(m_preview.items.size()) - writes;
+    const int others = static_cast<int>(preview.items.size()) - writes;
     return QStringLiteral("点击【确定】写入 %1 条%2。\n不写入 %3 条%4。")
         .arg(writes)
         .arg(parts(written))

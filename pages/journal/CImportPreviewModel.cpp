@@ -44,6 +44,7 @@ QString CellText(const ImportItem &item, int column)
     case CImportPreviewModel::kFile:
         return item.has_file         ? Text(ChangeText(item.file_value))
                : item.file_suspended ? QStringLiteral("停牌")
+               : item.has_computed   ? Text(ChangeText(item.computed))
                                      : QStringLiteral("—");
     case CImportPreviewModel::kFate:
         return CImportPreviewModel::StateText(item);
@@ -58,6 +59,8 @@ QVariant CellColour(const ImportItem &item, int column)
     case CImportPreviewModel::kNow:
         return item.has_now ? QVariant(ChangeColour(item.now)) : QVariant();
     case CImportPreviewModel::kFile:
+        if (item.has_computed)
+            return QColor(150, 150, 150); // shown, not written
         return item.has_file ? QVariant(ChangeColour(item.file_value)) : QVariant();
     case CImportPreviewModel::kDate:
     case CImportPreviewModel::kTarget:
@@ -94,13 +97,25 @@ QString CImportPreviewModel::StateText(const ImportItem &item)
     case ImportState::Suspended: return QStringLiteral("停牌，不计入统计");
     case ImportState::ExRights: return QStringLiteral("除权日，涨跌幅不可信，不填");
     case ImportState::NotTradingDay: return QStringLiteral("非交易日");
+    case ImportState::AwaitsAdjusted: return QStringLiteral("由收盘价算出：确认是复权价才填");
     }
     return {};
 }
 
-CImportPreviewModel::CImportPreviewModel(const ImportPreview &preview, const QStringList &titles, QObject *parent)
-    : QAbstractTableModel(parent), m_preview(preview), m_titles(titles), m_ticked(preview.items.size(), 0)
+CImportPreviewModel::CImportPreviewModel(ImportPreview preview, const QStringList &titles, QObject *parent)
+    : QAbstractTableModel(parent), m_preview(std::move(preview)), m_titles(titles), m_ticked(m_preview.items.size(), 0)
 {
+}
+
+void CImportPreviewModel::SetPreview(ImportPreview preview)
+{
+    const std::set<long long> ticked = Ticked();
+    beginResetModel();
+    m_preview = std::move(preview);
+    m_ticked.assign(m_preview.items.size(), 0);
+    for (std::size_t row = 0; row < m_ticked.size(); ++row)
+        m_ticked[row] = NeedsTick(m_preview.items[row]) && ticked.count(m_preview.items[row].id) > 0;
+    endResetModel();
 }
 
 int CImportPreviewModel::rowCount(const QModelIndex &parent) const
@@ -124,7 +139,9 @@ QVariant CImportPreviewModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return column == kTick ? QVariant() : QVariant(CellText(item, column));
     case Qt::CheckStateRole:
-        if (column != kTick || !NeedsTick(item))
+        // A change from closes that waits for the answer shows an empty box, with no tick to give
+        // (flags).
+        if (column != kTick || !(NeedsTick(item) || item.state == ImportState::AwaitsAdjusted))
             return {};
         return m_ticked[row] ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:

@@ -4,7 +4,7 @@
 // texts and colours made when the view asks for them. A preview of tens of thousands of rows then
 // costs the view only the rows on the screen, where an item per row and a string and a brush per
 // cell took over a hundred megabytes. The user's ticks (replace a typed value) are the one state it
-// keeps, a byte a row.
+// keeps beside the preview, a byte a row.
 
 #include "journal/JournalImport.h"
 
@@ -21,8 +21,13 @@ class CImportPreviewModel : public QAbstractTableModel {
 public:
     enum Column { kTick, kDate, kTarget, kNow, kFile, kFate, kColumns };
 
-    // The preview must outlive the model. titles: the column headers, kColumns of them.
-    CImportPreviewModel(const ImportPreview &preview, const QStringList &titles, QObject *parent = nullptr);
+    // titles: the column headers, kColumns of them.
+    CImportPreviewModel(ImportPreview preview, const QStringList &titles, QObject *parent = nullptr);
+
+    const ImportPreview &preview() const { return m_preview; }
+    // The preview made again (another answer on adjusted prices): the view starts afresh, and the
+    // ticks given so far stay with their predictions.
+    void SetPreview(ImportPreview preview);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -38,7 +43,7 @@ public:
     static QString StateText(const ImportItem &item);
 
 private:
-    const ImportPreview &m_preview;
+    ImportPreview m_preview;
     QStringList m_titles;
     std::vector<char> m_ticked; // by row; only rows that need a tick are ever ticked
 };

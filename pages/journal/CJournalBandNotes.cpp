@@ -26,11 +26,12 @@ CJournalBandNotes::CJournalBandNotes(Layout layout, QWidget *parent) : QWidget(p
     hide();
 }
 
-void CJournalBandNotes::Show(JournalStore &journal, const std::array<int, 3> &scores)
+void CJournalBandNotes::Show(JournalStore &journal, const std::array<int, 3> &scores, const std::string &target,
+                             long long self)
 {
     // The journal says nothing rather than something half read.
     const JournalStore::Entries entries = journal.SharedEntries();
-    SetNotes(JournalBandNotes(entries ? *entries : std::vector<JournalEntry>(), scores), scores);
+    SetNotes(JournalBandNotes(entries ? *entries : std::vector<JournalEntry>(), scores, target, self), scores);
 }
 
 void CJournalBandNotes::SetNotes(const std::array<std::string, 3> &notes, const std::array<int, 3> &scores)

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -138,7 +139,9 @@ protected:
     CPredictApp app;
 };
 
-// A broker program's unadjusted export of 600036 (SH#600036.txt) over predictions of every fate.
+// A broker program's unadjusted export of 600036 (SH#600036.txt) over predictions of every fate:
+// its changes from closes greyed under the question whether the prices are adjusted, written only
+// once the user says yes.
 TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndUndoGivesItBack)
 {
     const char *stock = "股票代码：600036";
@@ -175,21 +178,32 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         choices->setCurrentIndex(choices->findText(QStringLiteral("股票 600036　← 文件所写")));
         Click(dialog, "1");
     };
-    QStringList fates;
-    QString counts;
+    QStringList fates, unanswered;
+    QString counts, unansweredCounts;
     const auto readPreview = [&](QWidget &dialog) {
         auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
         EXPECT_NE(preview, nullptr);
         if (!preview)
             return;
-        EXPECT_TRUE(preview->warning()->isVisibleTo(preview)) << "unadjusted prices, no change column";
+        EXPECT_TRUE(preview->question()->isVisibleTo(preview)) << "unadjusted prices, no change column";
+        EXPECT_TRUE(preview->question()->toPlainText().startsWith(QStringLiteral("这份行情是复权价吗？")));
+        EXPECT_TRUE(preview->question()->toPlainText().contains(QStringLiteral("是：4 条预测填入")));
+        EXPECT_EQ(preview->adjusted()->currentIndex(), 0) << "nothing from closes unless the user says so";
         const QAbstractItemModel *table = preview->table()->model();
-        fates.clear();
-        for (int i = 0; i < table->rowCount(); ++i) {
-            const auto text = [&](int column) { return table->index(i, column).data().toString(); };
-            fates << text(1) + QLatin1Char(' ') + text(3) + QLatin1Char('|') + text(4) + QLatin1Char(' ') + text(5) +
-                         (table->index(i, 0).data(Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
-        }
+        const auto read = [&] {
+            QStringList list;
+            for (int i = 0; i < table->rowCount(); ++i) {
+                const auto text = [&](int column) { return table->index(i, column).data().toString(); };
+                list << text(1) + QLatin1Char(' ') + text(3) + QLatin1Char('|') + text(4) + QLatin1Char(' ') + text(5) +
+                            (table->index(i, 0).data(Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
+            }
+            return list;
+        };
+        unanswered = read();
+        EXPECT_FALSE(table->flags(table->index(1, 0)) & Qt::ItemIsUserCheckable) << "no tick to give";
+        unansweredCounts = preview->CountsText();
+        preview->adjusted()->setCurrentIndex(1);
+        fates = read();
         counts = preview->CountsText();
         // The ex-rights day's reason: rich text, which Qt wraps at its own width on any screen (plain
         // text is one line as wide as the screen allows), reading as the reason and where it stands.
@@ -211,6 +225,16 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         Button(page, "1101")->click();
         EXPECT_EQ(steps.done(), 2u);
     }
+    EXPECT_EQ(unanswered, (QStringList{
+                              "2026-07-06 —|— 没有可靠的涨跌幅，不填",
+                              "2026-07-07 —|+0.59% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-08 +9.00% 手填|+0.58% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-09 -0.30%|0.00% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-10 —|— 除权日，涨跌幅不可信，不填",
+                              "2026-07-11 —|— 非交易日",
+                              "2026-07-13 —|+0.58% 由收盘价算出：确认是复权价才填 [ ]",
+                          }));
+    EXPECT_TRUE(unansweredCounts.startsWith(QStringLiteral("点击【确定】写入 0 条。"))) << unansweredCounts.toStdString();
     EXPECT_EQ(fates, (QStringList{
                          "2026-07-06 —|— 没有可靠的涨跌幅，不填",
                          "2026-07-07 —|+0.59% 新填入",
@@ -232,6 +256,7 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
                           [&](QWidget &dialog) {
                               auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                               ASSERT_NE(preview, nullptr);
+                              preview->adjusted()->setCurrentIndex(1);
                               QAbstractItemModel *table = preview->table()->model();
                               ASSERT_TRUE(table->setData(table->index(2, 0), Qt::Checked, Qt::CheckStateRole));
                               counts = preview->CountsText();
@@ -377,20 +402,35 @@ TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportAndTheUndoQuestionFitTheirBox)
     ExpectReadsWhole(question);
 }
 
+// A refused file says where it stopped, and the notice reads whole in its box: an unreadable
+// close, and a date given twice with a long cell.
 TEST_F(CUseJournalDlgTest, ARefusedFileNamesWhereItStopped)
 {
     Save(7, 7, "股票代码：600036");
-    const std::string bad = folder.file("bad.csv");
-    std::ofstream(bad, std::ios::binary) << "日期,收盘\n2026-07-06,17.00\n2026-07-07,十七\n";
-    CUseJournalDlg page(app, nullptr);
-    page.m_open_file = [&] { return QString::fromStdString(bad); };
-    const std::size_t copies = services.m_copies.size();
-    Button(page, "1101")->click();
-    const PriceFileResult refused = ReadPriceFile(bad);
-    ASSERT_NE(refused.error, PriceFileError::None);
-    ASSERT_EQ(refused.error_line, 3);
-    EXPECT_EQ(services.m_questions.back(), "\r\n\r\n    无法导入这个文件：\r\n\r\n    " + PriceFileErrorText(refused));
-    EXPECT_EQ(services.m_copies.size(), copies);
+    const struct {
+        const char *text;
+        int line;
+    } cases[] = {
+        {"日期,收盘\n2026-07-06,17.00\n2026-07-07,十七\n", 3},
+        {"日期,收盘\n2026-07-06 15:00:00 星期一,17.00\n2026-07-07,17.10\n2026-07-06 15:00:00 星期一,17.20\n", 4},
+    };
+    for (const auto &c : cases) {
+        const std::string bad = folder.file("bad.csv");
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << c.text;
+        CUseJournalDlg page(app, nullptr);
+        page.m_open_file = [&] { return QString::fromStdString(bad); };
+        const std::size_t copies = services.m_copies.size();
+        Button(page, "1101")->click();
+        const PriceFileResult refused = ReadPriceFile(bad);
+        ASSERT_NE(refused.error, PriceFileError::None);
+        ASSERT_EQ(refused.error_line, c.line);
+        QString notice = QString::fromStdString(services.m_questions.back());
+        ExpectReadsWhole(notice);
+        // Read without its line breaks, it says the error and where the file stopped.
+        notice.remove(QStringLiteral("\r\n")).remove(QStringLiteral("    "));
+        EXPECT_EQ(notice.toStdString(), "无法导入这个文件：" + PriceFileErrorText(refused));
+        EXPECT_EQ(services.m_copies.size(), copies);
+    }
 }
 
 // Outcomes of the market and of a stock, a halted day among them: the filter shows one target's
@@ -419,6 +459,8 @@ TEST_F(CUseJournalDlgTest, TheFilterAndTheTargetsTable)
     EXPECT_EQ(page.stats().hits, 3);
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("有实际结果的：5 条（停牌 1 天不计入）")));
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("命中率的 95% 区间：")));
+    EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("与涨跌的关联：p = 1.000（Fisher）")))
+        << "every call a rise: nothing to tell";
 
     const QTreeWidget *table = page.targetTable();
     ASSERT_EQ(table->topLevelItemCount(), 2);
@@ -436,6 +478,16 @@ TEST_F(CUseJournalDlgTest, TheFilterAndTheTargetsTable)
     EXPECT_EQ(page.stats().hits, 1);
     EXPECT_EQ(page.stats().suspended, 1);
     EXPECT_EQ(table->topLevelItem(1)->background(0).color(), QColor(246, 232, 196)) << "the row shown stands out";
+    // … as painted, not only as asked for: the table's style sheet must not leave it out.
+    auto *painted = const_cast<QTreeWidget *>(table);
+    const QImage shot = painted->grab().toImage();
+    const auto ground = [&](int i) {
+        const QRect cell = painted->visualItemRect(table->topLevelItem(i));
+        const QPoint at = painted->viewport()->mapTo(painted, QPoint(cell.left() + 90, cell.center().y()));
+        return shot.pixelColor(at);
+    };
+    EXPECT_EQ(ground(1), QColor(246, 232, 196));
+    EXPECT_EQ(ground(0), QColor(Qt::white));
     // The scope stays when the page reads the journal again.
     page.Refresh();
     EXPECT_EQ(filter->currentIndex(), 2);
