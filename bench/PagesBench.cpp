@@ -160,8 +160,8 @@ void BM_ImportPreview(benchmark::State &state)
         ResetPeak();
         state.ResumeTiming();
         {
-            std::vector<JournalRow> rows;
-            program.app->m_journal.ReadAll(rows);
+            std::vector<ImportRow> rows;
+            program.app->m_journal.ReadImportRows(rows);
             ExchangeDays calendar;
             std::vector<CalendarEvidence> evidence;
             if (program.app->m_journal.ReadCalendarEvidence(evidence))
@@ -172,6 +172,7 @@ void BM_ImportPreview(benchmark::State &state)
             program.app->m_journal.AddCalendarEvidence(prices.calendar_evidence);
             written = program.app->ImportOutcomes(ImportWrites(dlg.preview(), dlg.Ticked()), "ten-years.csv");
         }
+        malloc_trim(0); // as the page does once the import is done
         state.PauseTiming();
         peak = static_cast<double>(StatusKb("VmHWM:")) - before;
         kept = static_cast<double>(StatusKb("VmRSS:")) - before;

@@ -36,7 +36,7 @@ constexpr std::array<const char *, kImportStates> kCountWords = {
 
 } // namespace
 
-CImportPreviewDlg::CImportPreviewDlg(const std::vector<JournalRow> &rows, PriceFileResult &file,
+CImportPreviewDlg::CImportPreviewDlg(const std::vector<ImportRow> &rows, PriceFileResult &file,
                                      const ExchangeDays &calendar, const QString &fileName, QWidget *owner)
     : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_rows(rows),
       m_file(file), m_calendar(calendar)
@@ -128,13 +128,11 @@ QString CImportPreviewDlg::CountsText() const
 {
     // What is written follows the ticks; the rest is what the file leaves as it is.
     const ImportPreview &preview = m_model->preview();
-    std::set<long long> writing;
-    for (const ImportWrite &w : ImportWrites(preview, Ticked()))
-        writing.insert(w.id);
     std::array<int, kImportStates> written{}, left{};
     int writes = 0;
-    for (const ImportItem &item : preview.items) {
-        const bool writesIt = writing.count(item.id) > 0;
+    for (std::size_t row = 0; row < preview.items.size(); ++row) {
+        const ImportItem &item = preview.items[row];
+        const bool writesIt = ImportWriteOf(item, m_model->IsTicked(row)).has_value();
         ++(writesIt ? written : left)[static_cast<std::size_t>(item.state)];
         writes += writesIt ? 1 : 0;
     }

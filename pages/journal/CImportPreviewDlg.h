@@ -8,7 +8,6 @@
 // (the caller does, in one transaction); Cancel writes nothing.
 
 #include "journal/JournalImport.h"
-#include "journal/JournalRow.h"
 #include "prices/PriceFile.h"
 
 #include <QDialog>
@@ -36,7 +35,7 @@ public:
 
     // The file's answer on adjusted prices is given to it (SetAdjusted) and the preview made again
     // from the rows, the file and the calendar, which must outlive the dialog.
-    CImportPreviewDlg(const std::vector<JournalRow> &rows, PriceFileResult &file, const ExchangeDays &calendar,
+    CImportPreviewDlg(const std::vector<ImportRow> &rows, PriceFileResult &file, const ExchangeDays &calendar,
                       const QString &fileName, QWidget *owner = nullptr);
 
     // The keys of the predictions whose typed values the user ticked for replacing, or nothing
@@ -62,7 +61,7 @@ protected:
 private:
     void OnAnswer(int index);
 
-    const std::vector<JournalRow> &m_rows;
+    const std::vector<ImportRow> &m_rows;
     PriceFileResult &m_file;
     const ExchangeDays &m_calendar;
     int m_waiting = 0; // the stock days whose changes from closes wait for the answer

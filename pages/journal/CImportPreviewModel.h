@@ -38,6 +38,7 @@ public:
 
     // The keys of the predictions whose typed values are ticked for replacing.
     std::set<long long> Ticked() const;
+    bool IsTicked(std::size_t row) const { return row < m_ticked.size() && m_ticked[row]; }
 
     // What happens to an item, as its row says it.
     static QString StateText(const ImportItem &item);

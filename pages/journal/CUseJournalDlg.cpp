@@ -205,8 +205,8 @@ void CUseJournalDlg::Refresh()
         m_entries = std::make_shared<const std::vector<JournalEntry>>();
         m_app.services().alert(HistoryStore::kLoadFailed);
     }
-    JournalStore::LastImport last;
-    m_undo->setEnabled(m_app.m_journal.ReadLastImport(last) && last.count > 0);
+    bool undoable = false;
+    m_undo->setEnabled(m_app.m_journal.HasLastImport(undoable) && undoable);
     FillFilter();
     FillTargetTable();
     ShowFigures();
@@ -365,8 +365,8 @@ void CUseJournalDlg::OnImport()
     const QString path = m_open_file();
     if (path.isEmpty())
         return;
-    std::vector<JournalRow> rows;
-    if (!m_app.m_journal.ReadAll(rows)) {
+    std::vector<ImportRow> rows;
+    if (!m_app.m_journal.ReadImportRows(rows)) {
         services.alert(HistoryStore::kLoadFailed);
         return;
     }
@@ -392,7 +392,8 @@ void CUseJournalDlg::OnImport()
     if (!ChooseTargets(file, PredictionTargets(rows), fileName))
         return;
 
-    if (PreviewImport(rows, file, calendar).items.empty()) {
+    CImportPreviewDlg dlg(rows, file, calendar, fileName, window());
+    if (dlg.preview().items.empty()) {
         std::string names;
         for (const PriceInstrument &instrument : file.instruments)
             names += (names.empty() ? "" : "、") + CImportTargetDlg::TargetPredictions(instrument.target).toStdString();
@@ -401,7 +402,6 @@ void CUseJournalDlg::OnImport()
                      true);
         return;
     }
-    CImportPreviewDlg dlg(rows, file, calendar, fileName, window());
     const std::optional<std::set<long long>> ticked = dlg.Run();
     if (!ticked)
         return; // cancelled: nothing is written

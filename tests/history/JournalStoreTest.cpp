@@ -202,6 +202,8 @@ TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWha
     ASSERT_TRUE(journal.ReadLastImport(last));
     EXPECT_EQ(last.source, "sh600519.csv");
     EXPECT_EQ(last.count, 5);
+    bool undoable = false;
+    EXPECT_TRUE(journal.HasLastImport(undoable) && undoable);
     JournalStore::Undone undone;
     ASSERT_TRUE(journal.UndoLastImport(undone));
     EXPECT_EQ(undone.restored, 5);
@@ -209,6 +211,7 @@ TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWha
     EXPECT_EQ(HeldAll(All()), before);
     ASSERT_TRUE(journal.ReadLastImport(last));
     EXPECT_EQ(last.count, 0) << "nothing left to undo";
+    EXPECT_TRUE(journal.HasLastImport(undoable) && !undoable);
     ASSERT_TRUE(journal.UndoLastImport(undone));
     EXPECT_EQ(undone.restored + undone.kept, 0);
     EXPECT_EQ(HeldAll(All()), before);
@@ -368,6 +371,20 @@ TEST_F(JournalStoreTest, AFileOfTheFirstJournalIsBroughtUpInOneTransactionOrNotA
     ASSERT_EQ(sqlite3_exec(store.connection(), "DROP INDEX data_outcome_halted", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(journal.SetOutcome(rows[2].id, 2.0));
     EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.500 typed", "-0.50 ", "2.000 typed", "-"}));
+    // The outcomes it held got their predictions' facts beside them, so the statistics read them
+    // without data_history, and read them as before.
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome o JOIN data_history h ON h.id = o.history_id WHERE "
+                    "o.obj_date = h.obj_date AND o.peihe_way = h.peihe_way AND o.m_top_gua = h.m_top_gua AND "
+                    "o.m_bottom_gua = h.m_bottom_gua AND o.m_change_yao = h.m_change_yao"),
+              3);
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].id, rows[i].id);
+        EXPECT_EQ(entries[i].ymd, RecordYmd(rows[i].record));
+        EXPECT_EQ(entries[i].target, PredictionTarget(rows[i].record));
+        EXPECT_EQ(entries[i].scores, RecordRatings(rows[i].record));
+    }
     ASSERT_EQ(journal.ApplyImport({{rows[3].id, true, 0}}, "a.csv"), 1);
     EXPECT_EQ(Held(All()[3]), "停牌 a.csv");
 }
