@@ -223,7 +223,7 @@ void BM_ReadEightThousandRows(benchmark::State &state)
     int rows = 0;
     for (double day = COleDateTime(1992, 1, 2).m_dt; rows < 8000; ++day) {
         const COleDateTime d(day);
-        const int ymd = d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+        const int ymd = d.GetYmd();
         if (ExchangeDays::Table().Kind(ymd) != DayKind::Trading)
             continue;
         close *= 1 + ((rows * 7919) % 41 - 20) / 1000.0;

@@ -264,24 +264,25 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
 
+    const SqliteLibrary &sql = Sql(); // once, for the loops below
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
     HistoryRecord record;
     // The entry of a prediction whose facts (kFactColumns) stand in p from column c on.
     const auto entry = [&](sqlite3_stmt *p, int c, long long id, double change, bool suspended) {
-        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, c));
-        record.m_top_gua = Sql().sqlite3_column_int(p, c + 1);
-        record.m_bottom_gua = Sql().sqlite3_column_int(p, c + 2);
-        record.m_change_yao = Sql().sqlite3_column_int(p, c + 3);
+        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, c));
+        record.m_top_gua = sql.sqlite3_column_int(p, c + 1);
+        record.m_bottom_gua = sql.sqlite3_column_int(p, c + 2);
+        record.m_change_yao = sql.sqlite3_column_int(p, c + 3);
         JournalEntry e;
         e.ymd = RecordYmd(record);
         e.change = suspended ? 0 : change;
         e.suspended = suspended;
         e.id = id;
         // The target straight from the column's bytes: most rows name none, and a code is short.
-        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, c + 4));
-        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, c + 4))));
+        const auto *way = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, c + 4));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sql.sqlite3_column_bytes(p, c + 4))));
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
         if (inRange) {
@@ -313,10 +314,10 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
             return false;
         sqlite3_stmt *p = s.get();
         int rc;
-        while ((rc = Sql().sqlite3_step(p)) == SQLITE_ROW) {
-            const long long id = Sql().sqlite3_column_int64(p, 0);
-            const double change = Sql().sqlite3_column_double(p, 1);
-            if (Sql().sqlite3_column_type(p, 2) == SQLITE_NULL)
+        while ((rc = sql.sqlite3_step(p)) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(p, 0);
+            const double change = sql.sqlite3_column_double(p, 1);
+            if (sql.sqlite3_column_type(p, 2) == SQLITE_NULL)
                 lookups.push_back({id, change, false});
             else
                 entries.push_back(entry(p, 2, id, change, false));
@@ -333,8 +334,8 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         const std::size_t changes = lookups.size();
         std::size_t withFacts = 0, without = 0;
         int rc;
-        while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
-            const long long id = Sql().sqlite3_column_int64(s.get(), 0);
+        while ((rc = sql.sqlite3_step(s.get())) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(s.get(), 0);
             while (withFacts < entries.size() && entries[withFacts].id < id)
                 ++withFacts;
             while (without < changes && lookups[without].id < id)
@@ -369,8 +370,8 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
             return false;
         auto next = lookups.begin();
         int rc = SQLITE_DONE;
-        while (next != lookups.end() && (rc = Sql().sqlite3_step(p)) == SQLITE_ROW) {
-            const long long id = Sql().sqlite3_column_int64(p, 0);
+        while (next != lookups.end() && (rc = sql.sqlite3_step(p)) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(p, 0);
             while (next != lookups.end() && next->id < id) // a prediction deleted without its outcome
                 ++next;
             if (next != lookups.end() && next->id == id) {
@@ -384,10 +385,10 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         for (const Outcome &o : lookups) {
             if (!Bind(p, 1, o.id))
                 return false;
-            const int rc = Sql().sqlite3_step(p);
+            const int rc = sql.sqlite3_step(p);
             if (rc == SQLITE_ROW)
                 looked.push_back(entry(p, 1, o.id, o.change, o.suspended));
-            if (Sql().sqlite3_reset(p) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+            if (sql.sqlite3_reset(p) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
                 return false;
         }
     }

@@ -96,8 +96,7 @@ std::string PredictionTarget(std::string_view combination)
 
 int RecordYmd(const HistoryRecord &record)
 {
-    const COleDateTime &d = record.obj_date;
-    return d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+    return record.obj_date.GetYmd();
 }
 
 std::vector<JournalEntry> JournalEntries(const std::vector<JournalRow> &rows)
