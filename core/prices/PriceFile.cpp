@@ -7,6 +7,7 @@
 #include "prices/PriceSheet.h"
 #include "prices/XlsSheet.h"
 #include "prices/XlsxSheet.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <charconv>
@@ -586,7 +587,7 @@ PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName)
 PriceFileResult ReadPriceFile(const std::string &path)
 {
     PriceFileResult result;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in.is_open()) {
         result.error = PriceFileError::CannotOpen;
         return result;

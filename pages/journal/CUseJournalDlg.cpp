@@ -311,7 +311,7 @@ void CUseJournalDlg::OnImport()
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();
-    PriceFileResult file = ReadPriceFile(QFile::encodeName(path).toStdString());
+    PriceFileResult file = ReadPriceFile(path.toStdString());
     if (file.error != PriceFileError::None) {
         services.ask("\r\n\r\n    无法导入这个文件：\r\n\r\n    " + PriceFileErrorText(file), true);
         return;
