@@ -29,7 +29,7 @@ void *LazyLibrary::Symbol(const char *name)
     if (!m_tried) {
         m_tried = true;
         // No "cannot find the DLL" box from the system: the caller reports it its own way.
-        UINT oldMode = 0;
+        DWORD oldMode = 0;
         SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
         m_handle = LoadLibraryW(Utf8Path(m_soname).c_str());
         if (!m_handle)

@@ -81,7 +81,7 @@ fetch_source() {
         if (cd "$SRC/download" && apt-get "${APT[@]}" source --download-only "$package=$version") \
             >>"$LOGS/fetch-$package.log" 2>&1; then
             rm -rf "$dir"
-            dpkg-source -x "$SRC/download/${package}_${version#*:}.dsc" "$dir" >>"$LOGS/fetch-$package.log" 2>&1
+            dpkg-source --no-copy -x "$SRC/download/${package}_${version#*:}.dsc" "$dir" >>"$LOGS/fetch-$package.log" 2>&1
             touch "$dir/.unpacked"
             rm -f "$SRC/download/${package}_"*
             SOURCE_DIR=$dir SOURCE_VERSION=$version
