@@ -29,7 +29,7 @@ case "${1:-build}" in
   # display, xdotool, faketime, the sqlcipher tool and ImageMagick for pictures of each step.
   windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 nsis dpkg-dev perl tcl
-    python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick) ;;
+    python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick libxcb1-dev) ;;
 esac
 
 missing=()

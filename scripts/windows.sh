@@ -11,14 +11,22 @@
 #   6. installs it silently into a wine prefix of its own, makes and saves a reading with the
 #      installed program on a virtual display, and uninstalls it (tests/windows/installer_smoke.sh).
 #
-# Usage: scripts/windows.sh [--no-tests]
+# Usage: scripts/windows.sh [--no-tests] [--bench]
+#   --bench also measures start-up and memory of tanvel.exe under wine against an empty Qt dialog
+#   built the same way (bench/windows_bench.sh).
 # The cache folder is TANVEL_WINDOWS_CACHE (default ~/.cache/tanvel-windows): sources, libraries,
 # wine prefixes and logs, never inside the checkout. Builds run under nice with two jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-RUN_TESTS=1
-[[ ${1:-} == --no-tests ]] && RUN_TESTS=0
+RUN_TESTS=1 BENCH=0
+for option in "$@"; do
+    case $option in
+    --no-tests) RUN_TESTS=0 ;;
+    --bench) BENCH=1 ;;
+    *) echo "usage: scripts/windows.sh [--no-tests] [--bench]" >&2; exit 2 ;;
+    esac
+done
 
 CACHE=${TANVEL_WINDOWS_CACHE:-$HOME/.cache/tanvel-windows}
 mkdir -p "$CACHE/logs"
@@ -97,7 +105,7 @@ logged "$LOGS/win-configure.log" cmake -S . -B "$WIN" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/packaging/windows/mingw-w64.cmake" -DTANVEL_WINDOWS_PREFIX="$PREFIX" \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_BUILD_TYPE=Release -DTANVEL_WERROR=ON -DTANVEL_HOST_BUILD="$HOST" -DTANVEL_READING_FACE="$FACE" \
-    -DBUILD_TESTING=$([[ $RUN_TESTS == 1 ]] && echo ON || echo OFF)
+    -DBUILD_TESTING=$([[ $RUN_TESTS == 1 ]] && echo ON || echo OFF) -DTANVEL_BENCH=$([[ $BENCH == 1 ]] && echo ON || echo OFF)
 logged "$LOGS/win-build.log" nice -n 19 cmake --build "$WIN" -j2
 
 # wine: a 64-bit prefix of our own for the tests; no Mono or Gecko install prompts; quiet.
@@ -189,5 +197,12 @@ if [[ $RUN_TESTS == 1 ]]; then
     note "installing, using and uninstalling it under wine"
     bash tests/windows/installer_smoke.sh "$INSTALLER" "$CACHE" 2>&1 | tee "$LOGS/installer-smoke.log"
     [[ ${PIPESTATUS[0]} == 0 ]] || exit 1
+fi
+if [[ $BENCH == 1 ]]; then
+    note "measuring start-up and memory under wine"
+    g++ -O2 -o "$OUT/map_watch" bench/MapWatch.cpp -lxcb
+    new_prefix "$CACHE/wine-bench"
+    xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' bash bench/windows_bench.sh "$STAGE" \
+        "$WIN/bench/floor_dialog.exe" "$OUT/map_watch" "$CACHE/wine-bench" | tee "$LOGS/windows-bench.txt"
 fi
 note "done"
