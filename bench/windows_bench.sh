@@ -18,7 +18,7 @@ map_watch=$(realpath "$3")
 export WINEPREFIX=$(realpath "$4")
 repeats=${5:-7}
 title='周易Quillon V1.8'
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 work=$(mktemp -d)
 pids=()

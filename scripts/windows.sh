@@ -108,9 +108,10 @@ logged "$LOGS/win-configure.log" cmake -S . -B "$WIN" -G Ninja \
     -DBUILD_TESTING=$([[ $RUN_TESTS == 1 ]] && echo ON || echo OFF) -DTANVEL_BENCH=$([[ $BENCH == 1 ]] && echo ON || echo OFF)
 logged "$LOGS/win-build.log" nice -n 19 cmake --build "$WIN" -j2
 
-# wine: a 64-bit prefix of our own for the tests; no Mono or Gecko install prompts; quiet.
+# wine: a 64-bit prefix of our own for the tests; no Mono or Gecko install prompts, no menu entries
+# or file types written into this machine's desktop; quiet.
 winpath() { echo "Z:${1//\//\\}"; }
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 MINGW_RUNTIME=$(dirname "$($MINGW-g++-posix -print-file-name=libstdc++-6.dll)")
 RUNTIME_PATH="$(winpath "$PREFIX/bin");$(winpath "$MINGW_RUNTIME");$(winpath /usr/$MINGW/lib)"
 new_prefix() {

@@ -86,6 +86,12 @@ Section "Uninstall"
   DeleteRegKey HKCU "${REGKEY}"
 
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "是否同时删除您保存的全部预测记录和个人档案？$\r$\n$\r$\n选择“否”将保留它们，重新安装后仍可查看。" /SD IDNO IDYES removeData
+  ; Without a database beside it the program kept the user's files in %APPDATA%: the profile files
+  ; here are the ones installed.
+  ${IfNot} ${FileExists} "$INSTDIR\tanvel.mdb"
+    Delete "$INSTDIR\cur_user.txt"
+    Delete "$INSTDIR\exp.kx"
+  ${EndIf}
   Goto done
 removeData:
   RMDir /r "$APPDATA\tanvel"

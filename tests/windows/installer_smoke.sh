@@ -27,7 +27,7 @@ outer_smoke() {
 
     # A fresh prefix for every run, copied from one made once.
     local base=$cache/wine-smoke-base
-    export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     if [[ ! -f $base/system.reg ]]; then
         note "making the base wine prefix"
         WINEPREFIX=$base wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
@@ -55,10 +55,11 @@ outer_smoke() {
         fail "the windows platform plugin was not installed"
     [[ -f $home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/周易Quillon.lnk ]] ||
         fail "no Start-menu entry"
+    # The list of programs, as the registry file holds it (wine's console shows Chinese as '?').
     local entry
-    entry=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\tanvel' 2>/dev/null | tr -d '\r')
-    grep -q 'DisplayVersion.*1\.8' <<<"$entry" || fail "no version in the list of programs:"$'\n'"$entry"
-    grep -q 'DisplayName.*周易Quillon' <<<"$entry" || fail "no name in the list of programs:"$'\n'"$entry"
+    entry=$(grep -A12 '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\tanvel\]' "$WINEPREFIX/user.reg")
+    grep -q '^"DisplayVersion"="1\.8"' <<<"$entry" || fail "no version in the list of programs:"$'\n'"$entry"
+    grep -qF '"DisplayName"="\x5468\x6613Quillon"' <<<"$entry" || fail "no name in the list of programs:"$'\n'"$entry"
     note "installed in $PROGRAM ($(du -sh "$PROGRAM" | cut -f1))"
 
     export WORK
@@ -78,7 +79,7 @@ outer_smoke() {
     [[ ! -e $PROGRAM ]] || fail "the program folder is still there: $(ls "$PROGRAM" | head)"
     [[ ! -e $home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/周易Quillon.lnk ]] ||
         fail "the Start-menu entry is still there"
-    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\tanvel' >/dev/null 2>&1 &&
+    grep -q 'CurrentVersion\\\\Uninstall\\\\tanvel\]' "$WINEPREFIX/user.reg" &&
         fail "the entry in the list of programs is still there"
     check_saved "$DATA/tanvel.mdb" "database kept after the uninstall"
     echo "PASS: installed, a reading made and saved, uninstalled with the predictions kept"
