@@ -30,6 +30,7 @@ constexpr const char *kThisSystem = "linux";
 std::vector<HistoryRecord> Readings()
 {
     HistoryRecord a;
+    a.order = 1;
     a.obj_date = COleDateTime(2011, 10, 4, 0, 0, 0);
     a.zhu_gua = "同人";
     a.yao = "三爻动";
@@ -41,6 +42,7 @@ std::vector<HistoryRecord> Readings()
     a.m_bottom_gua = 3;
     a.m_change_yao = 3;
     HistoryRecord b = a;
+    b.order = 2;
     b.obj_date = COleDateTime(2100, 12, 31, 0, 0, 0);
     b.zhu_gua = "益";
     b.make_gua_way = "时间起卦法";
@@ -88,7 +90,7 @@ void Check(const std::string &file)
     ASSERT_EQ(store.m_loaded_count, 2);
     for (int k = 1; k <= 2; ++k) {
         const HistoryRecord &got = store.m_records[k], &want = expected[k - 1];
-        EXPECT_EQ(got.order, k);
+        EXPECT_EQ(got.order, want.order);
         EXPECT_EQ(got.obj_date.GetYear(), want.obj_date.GetYear());
         EXPECT_EQ(got.obj_date.GetDay(), want.obj_date.GetDay());
         EXPECT_EQ(got.zhu_gua, want.zhu_gua);
