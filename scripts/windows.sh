@@ -58,7 +58,9 @@ bash packaging/windows/dependencies.sh "$CACHE"
 note "building the generators for this machine"
 logged "$LOGS/host-configure.log" cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTANVEL_SANITIZE=OFF -DTANVEL_WERROR=OFF -DBUILD_TESTING=ON
-logged "$LOGS/host-build.log" nice -n 19 cmake --build "$HOST" -j2 --target catgen lunargen tanvel-art widgets_test_art
+HOST_TARGETS=(catgen lunargen tanvel-art widgets_test_art)
+[[ $RUN_TESTS == 1 ]] && HOST_TARGETS+=(history_tests) # the Linux side of the database exchange
+logged "$LOGS/host-build.log" nice -n 19 cmake --build "$HOST" -j2 --target "${HOST_TARGETS[@]}"
 
 # The reading face, cut down to the characters of GBK (what the program's texts and a profile can
 # hold): a fifth of the size, and Windows falls back to its own faces for anything else.
@@ -144,6 +146,23 @@ if [[ $RUN_TESTS == 1 ]]; then
         exit 1
     }
     tail -3 "$LOGS/win-ctest.log"
+
+    # A user moves between the systems with the same files: a database and its backup written on
+    # Linux open on Windows, and the ones written there open on Linux (tests/history/CrossSystemTest).
+    note "exchanging a database between Linux and Windows"
+    EXCHANGE=$OUT/exchange
+    rm -rf "$EXCHANGE" && mkdir -p "$EXCHANGE"
+    exchange() { "$@" --gtest_filter='CrossSystem.*' >>"$LOGS/exchange.log" 2>&1; }
+    : >"$LOGS/exchange.log"
+    if ! (TANVEL_EXCHANGE=$EXCHANGE exchange "$HOST/bin/history_tests" &&
+          WINEPREFIX=$CACHE/wine-tests WINEPATH=$RUNTIME_PATH TANVEL_EXCHANGE=$(winpath "$EXCHANGE") \
+              TANVEL_EXCHANGE_FROM=linux exchange wine "$WIN/bin/history_tests.exe" &&
+          TANVEL_EXCHANGE=$EXCHANGE TANVEL_EXCHANGE_FROM=windows exchange "$HOST/bin/history_tests"); then
+        cat "$LOGS/exchange.log"
+        echo "FAILED: the database exchange between Linux and Windows" >&2
+        exit 1
+    fi
+    WINEPREFIX=$CACHE/wine-tests wineserver -k 2>/dev/null || true
 fi
 
 # ---------------------------------------------------------------------------------------------
