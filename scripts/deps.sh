@@ -26,10 +26,11 @@ case "${1:-build}" in
   # run the tests and the installer, NSIS, dpkg-source and the generators the dependencies' builds
   # run (perl for OpenSSL, tclsh for SQLCipher's amalgamation), fontTools to cut the shipped face
   # down; GoogleTest for the generators' build; for the installed program's smoke test a virtual
-  # display, xdotool, faketime, the sqlcipher tool and ImageMagick for pictures of each step.
+  # display, xdotool, faketime, the sqlcipher tool and ImageMagick for pictures of each step;
+  # libxcb for the start-up benchmark's watch; ccache, so later runs compile only what changed.
   windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 nsis dpkg-dev perl tcl
-    python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick libxcb1-dev) ;;
+    python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick libxcb1-dev ccache) ;;
 esac
 
 missing=()

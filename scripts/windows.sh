@@ -53,10 +53,12 @@ logged() {
 
 bash scripts/deps.sh windows
 bash packaging/windows/dependencies.sh "$CACHE"
+# Later runs compile only what changed.
+LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 # ---------------------------------------------------------------------------------------------
 note "building the generators for this machine"
-logged "$LOGS/host-configure.log" cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+logged "$LOGS/host-configure.log" cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release "${LAUNCHER[@]}" \
     -DTANVEL_SANITIZE=OFF -DTANVEL_WERROR=OFF -DBUILD_TESTING=ON
 HOST_TARGETS=(catgen lunargen tanvel-art widgets_test_art)
 [[ $RUN_TESTS == 1 ]] && HOST_TARGETS+=(history_tests) # the Linux side of the database exchange
@@ -103,7 +105,7 @@ fi
 # ---------------------------------------------------------------------------------------------
 note "building tanvel for Windows"
 export TANVEL_WINDOWS_PREFIX=$PREFIX
-logged "$LOGS/win-configure.log" cmake -S . -B "$WIN" -G Ninja \
+logged "$LOGS/win-configure.log" cmake -S . -B "$WIN" -G Ninja "${LAUNCHER[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/packaging/windows/mingw-w64.cmake" -DTANVEL_WINDOWS_PREFIX="$PREFIX" \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_BUILD_TYPE=Release -DTANVEL_WERROR=ON -DTANVEL_HOST_BUILD="$HOST" -DTANVEL_READING_FACE="$FACE" \
