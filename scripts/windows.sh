@@ -97,6 +97,13 @@ font = subset.load_font(source, options)
 subsetter = subset.Subsetter(options)
 subsetter.populate(text=''.join(sorted(chars)))
 subsetter.subset(font)
+# Windows' font list knows a face by its family name (name 1), which Debian's collection gives as
+# "Noto Sans Mono CJK SC Regular": the face is named as the program asks for it.
+names = font['name']
+names.names = [n for n in names.names if n.nameID not in (16, 17)]
+for n in names.names:
+    if n.nameID == 1:
+        n.string = 'Noto Sans Mono CJK SC'
 subset.save_font(font, target, options)
 PY
     echo "$FACE_KEY" >"$FACE.key"
