@@ -65,47 +65,15 @@ HOST_TARGETS=(catgen lunargen tanvel-art widgets_test_art)
 logged "$LOGS/host-build.log" nice -n 19 cmake --build "$HOST" -j2 --target "${HOST_TARGETS[@]}"
 
 # The reading face, cut down to the characters of GBK (what the program's texts and a profile can
-# hold): a fifth of the size, and Windows falls back to its own faces for anything else.
+# hold): two thirds of the size, and Windows falls back to its own faces for anything else.
 FACE_SOURCE=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 FACE=$CACHE/fonts/NotoSansMonoCJKsc-Regular.otf
-FACE_KEY=$(dpkg-query -W -f='${Version}' fonts-noto-cjk python3-fonttools | sha256sum | cut -c1-16)
+FACE_KEY=$( (dpkg-query -W -f='${Version}' fonts-noto-cjk python3-fonttools; cat packaging/windows/reading_face.py) |
+    sha256sum | cut -c1-16)
 if [[ ! -f $FACE || $(cat "$FACE.key" 2>/dev/null) != "$FACE_KEY" ]]; then
     note "cutting the reading face down to GBK"
     mkdir -p "$CACHE/fonts"
-    /usr/bin/python3 - "$FACE_SOURCE" "$FACE" <<'PY'
-import sys
-from fontTools.ttLib import TTCollection
-from fontTools import subset
-source, target = sys.argv[1], sys.argv[2]
-# The Mono SC face of Debian's collection, found by its name rather than its place.
-number = next(i for i, f in enumerate(TTCollection(source, lazy=True).fonts)
-              if f['name'].getDebugName(16) == 'Noto Sans Mono CJK SC'
-              or f['name'].getDebugName(1) == 'Noto Sans Mono CJK SC Regular')
-chars = {chr(c) for c in range(0x20, 0x7F)}
-for lead in range(0x81, 0xFF):
-    for trail in range(0x40, 0xFF):
-        try:
-            chars.add(bytes([lead, trail]).decode('gbk'))
-        except UnicodeDecodeError:
-            pass
-options = subset.Options()
-options.font_number = number
-options.layout_features = ['*']
-options.name_IDs = ['*']
-options.name_languages = ['*']
-font = subset.load_font(source, options)
-subsetter = subset.Subsetter(options)
-subsetter.populate(text=''.join(sorted(chars)))
-subsetter.subset(font)
-# Windows' font list knows a face by its family name (name 1), which Debian's collection gives as
-# "Noto Sans Mono CJK SC Regular": the face is named as the program asks for it.
-names = font['name']
-names.names = [n for n in names.names if n.nameID not in (16, 17)]
-for n in names.names:
-    if n.nameID == 1:
-        n.string = 'Noto Sans Mono CJK SC'
-subset.save_font(font, target, options)
-PY
+    /usr/bin/python3 packaging/windows/reading_face.py "$FACE_SOURCE" "$FACE"
     echo "$FACE_KEY" >"$FACE.key"
 fi
 
