@@ -5,10 +5,10 @@ import sys
 from fontTools.ttLib import TTCollection
 from fontTools import subset
 source, target = sys.argv[1], sys.argv[2]
-# The Mono SC face of Debian's collection, found by its name rather than its place.
+# The Mono SC face of Debian's collection, found by its family name (the one Windows' font list
+# and the program use) rather than its place.
 number = next(i for i, f in enumerate(TTCollection(source, lazy=True).fonts)
-              if f['name'].getDebugName(16) == 'Noto Sans Mono CJK SC'
-              or f['name'].getDebugName(1) == 'Noto Sans Mono CJK SC Regular')
+              if f['name'].getDebugName(1) == 'Noto Sans Mono CJK SC')
 chars = {chr(c) for c in range(0x20, 0x7F)}
 for lead in range(0x81, 0xFF):
     for trail in range(0x40, 0xFF):
@@ -25,11 +25,4 @@ font = subset.load_font(source, options)
 subsetter = subset.Subsetter(options)
 subsetter.populate(text=''.join(sorted(chars)))
 subsetter.subset(font)
-# Windows' font list knows a face by its family name (name 1), which Debian's collection gives as
-# "Noto Sans Mono CJK SC Regular": the face is named as the program asks for it.
-names = font['name']
-names.names = [n for n in names.names if n.nameID not in (16, 17)]
-for n in names.names:
-    if n.nameID == 1:
-        n.string = 'Noto Sans Mono CJK SC'
 subset.save_font(font, target, options)
