@@ -116,13 +116,27 @@ timed() {
     local name=$1
     shift
     local start=$SECONDS
-    "$@" >"$LOGS/$name.log" 2>&1 || {
+    # In a process of its own, so that its first failing step ends it: a function run as part of
+    # `a || b` would go on past a failure.
+    ("$@") >"$LOGS/$name.log" 2>&1 &
+    wait $! || {
         tail -40 "$LOGS/$name.log"
         echo "building $name failed; the whole log is $LOGS/$name.log" >&2
         exit 1
     }
     echo "$name $((SECONDS - start)) s" >>"$LOGS/times.txt"
     note "$name built in $((SECONDS - start)) s"
+}
+
+# A build folder that an interrupted run of the same build left goes on where it stopped; any other
+# is emptied first (Qt's features, for one, stick in its CMakeCache.txt).
+build_folder() {
+    local b=$1
+    if [[ $(cat "$b/.tanvel-key" 2>/dev/null) != "$STAGE_KEY" ]]; then
+        rm -rf "$b"
+        mkdir -p "$b"
+        echo "$STAGE_KEY" >"$b/.tanvel-key"
+    fi
 }
 
 cmake_windows() {
@@ -137,11 +151,10 @@ cmake_windows() {
 # Qt's base with Debian's Qt host tools (moc, rcc, uic) from qt6-base-dev.
 # Debian's source leaves out src/3rdparty/wintab, which tablet events need: they are switched off.
 # direct2d1_1 only adds the optional direct2d platform; direct2d itself must stay, since Qt 6.4
-# keeps the DirectWrite font engine of the windows platform behind it. Features stick in
-# CMakeCache.txt, so the build starts from an empty folder.
+# keeps the DirectWrite font engine of the windows platform behind it.
 build_qtbase() {
     local b=$BUILD/qtbase
-    rm -rf "$b"
+    build_folder "$b"
     cmake_windows -S "$1" -B "$b" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no \
@@ -159,7 +172,7 @@ build_qtbase() {
 # OpenSSL's libraries only (no command-line tool, no tests), with Debian's patches.
 build_openssl() {
     local b=$BUILD/openssl
-    rm -rf "$b" && mkdir -p "$b" && cd "$b"
+    build_folder "$b" && cd "$b"
     quiet perl "$1/Configure" mingw64 --cross-compile-prefix=$MINGW- --prefix="$PREFIX" --libdir=lib \
         --openssldir="$PREFIX/ssl" shared no-tests no-engine no-module no-legacy -O2
     quiet make -j"$JOBS" build_libs
@@ -172,7 +185,10 @@ build_openssl() {
 # told the target's program suffix, and its makefile then wants the host's generators unsuffixed.
 build_sqlcipher() {
     local b=$BUILD/sqlcipher flags
-    flags=$(sed -n 's/^export CFLAGS += //p; s/^CFLAGS += //p' "$1/debian/rules" | tr '\n' ' ')
+    # The value make gives "export CFLAGS += ...": continued lines joined, up to a comment.
+    flags=$(/usr/bin/python3 -c 'import re, sys
+text = open(sys.argv[1]).read().replace("\\\n", " ")
+print(re.search(r"^export CFLAGS \+= ([^\n#]*)", text, re.M).group(1))' "$1/debian/rules")
     rm -rf "$b" && mkdir -p "$b" && cd "$b"
     config_TARGET_EXEEXT=.exe quiet "$1/configure" --host=$MINGW --build=x86_64-linux-gnu --prefix="$PREFIX" \
         --enable-threadsafe --enable-tempstore --disable-tcl --disable-readline --disable-static --enable-shared \
