@@ -105,8 +105,11 @@ std::string UserDataFolder()
 bool KeepsFilesBeside(const std::string &programFolder)
 {
     const fs::path folder = Utf8Path(programFolder);
-    for (const KNOWNFOLDERID *id : {&FOLDERID_ProgramFiles, &FOLDERID_ProgramFilesX86, &FOLDERID_UserProgramFiles})
-        if (Inside(folder, KnownFolder(*id)))
+    // The user's Programs folder is named by its own id on Windows; wine knows only where it lies.
+    const fs::path local = KnownFolder(FOLDERID_LocalAppData);
+    for (const fs::path &programs : {KnownFolder(FOLDERID_ProgramFiles), KnownFolder(FOLDERID_ProgramFilesX86),
+                                     KnownFolder(FOLDERID_UserProgramFiles), local.empty() ? local : local / L"Programs"})
+        if (Inside(folder, programs))
             return false;
     return FolderTakesWrites(programFolder);
 }
