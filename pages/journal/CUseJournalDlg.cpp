@@ -362,7 +362,7 @@ void CUseJournalDlg::OnImport()
     std::vector<CalendarEvidence> evidence;
     if (m_app.m_journal.ReadCalendarEvidence(evidence))
         calendar.Learn(evidence);
-    PriceFileResult file = ReadPriceFile(QFile::encodeName(path).toStdString(), calendar);
+    PriceFileResult file = ReadPriceFile(path.toStdString(), calendar);
     if (file.error != PriceFileError::None) {
         // In lines that fit the notice's narrow box, where it stopped on lines of its own.
         const std::string place = PriceFileErrorPlace(file);
