@@ -1,11 +1,16 @@
 #include "DatabaseKey.h"
 
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
+#include "base/Utf8Path.h"
 
+#if __has_include(<nettle/pbkdf2.h>)
 #include <nettle/pbkdf2.h>
+#define TANVEL_HAS_NETTLE 1
+#endif
 #include <openssl/evp.h>
 
-#include <cstdio>
+#include <fstream>
 #include <map>
 
 namespace tanvel {
@@ -14,13 +19,15 @@ namespace {
 
 // Both opened with the first database, as SQLCipher (which needs OpenSSL too) is: see
 // SqliteLibrary.h. OpenSSL stands in where Nettle is missing.
+#ifdef TANVEL_HAS_NETTLE
 struct Nettle {
-    LazyLibrary library{"libnettle.so.8"};
+    LazyLibrary library{kNettleLibrary};
     TANVEL_LAZY_FUNCTION(library, nettle_pbkdf2_hmac_sha1);
 };
+#endif
 
 struct Libcrypto {
-    LazyLibrary library{"libcrypto.so.3"};
+    LazyLibrary library{kCryptoLibrary};
     TANVEL_LAZY_FUNCTION(library, PKCS5_PBKDF2_HMAC_SHA1);
 };
 
@@ -29,11 +36,13 @@ struct Libcrypto {
 bool StretchPassphrase(std::string_view passphrase, std::span<const std::uint8_t> salt, int rounds,
                        std::span<std::uint8_t> key)
 {
+#ifdef TANVEL_HAS_NETTLE
     if (const Nettle *nettle = LoadedFunctions<Nettle>()) {
         nettle->nettle_pbkdf2_hmac_sha1(passphrase.size(), reinterpret_cast<const std::uint8_t *>(passphrase.data()),
                                         static_cast<unsigned>(rounds), salt.size(), salt.data(), key.size(), key.data());
         return true;
     }
+#endif
     const Libcrypto *crypto = LoadedFunctions<Libcrypto>();
     return crypto && crypto->PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
                                                     static_cast<int>(salt.size()), rounds, static_cast<int>(key.size()),
@@ -43,10 +52,9 @@ bool StretchPassphrase(std::string_view passphrase, std::span<const std::uint8_t
 std::string KeyForFile(const std::string &path, std::string_view passphrase)
 {
     Salt salt;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    const bool salted = f && std::fread(salt.data(), 1, salt.size(), f) == salt.size();
-    if (f)
-        std::fclose(f);
+    std::ifstream f(Utf8Path(path), std::ios::binary);
+    const bool salted = f.read(reinterpret_cast<char *>(salt.data()), std::streamsize(salt.size())) &&
+                        f.gcount() == std::streamsize(salt.size());
     if (!salted)
         return std::string(passphrase);
 

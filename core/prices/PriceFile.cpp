@@ -7,6 +7,7 @@
 #include "prices/PriceSheet.h"
 #include "prices/XlsSheet.h"
 #include "prices/XlsxSheet.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <charconv>
@@ -719,7 +720,7 @@ PriceFileResult ReadPriceFile(const std::string &path)
 PriceFileResult ReadPriceFile(const std::string &path, const ExchangeDays &calendar)
 {
     PriceFileResult result;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in.is_open()) {
         result.error = PriceFileError::CannotOpen;
         return result;

@@ -9,6 +9,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
+#include "SystemPlatform.h"
 #include "journal/ImportWrites.h"
 #include "JournalLook.h"
 #include "prices/PriceFile.h"
@@ -24,8 +25,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <malloc.h>
 
 namespace tanvel {
 
@@ -351,7 +350,7 @@ void CUseJournalDlg::OnImport()
     // The preview's rows and dialog are large for a long journal: their memory goes back to the
     // system once they are gone, not kept by the allocator for the rest of the run.
     const struct HandBack {
-        ~HandBack() { malloc_trim(0); }
+        ~HandBack() { HandMemoryBack(); }
     } handBack;
     if (!m_app.m_history.IsOpen()) {
         services.alert(HistoryStore::kLoadFailed);
@@ -380,7 +379,7 @@ void CUseJournalDlg::OnImport()
     std::vector<CalendarEvidence> evidence;
     if (m_app.m_journal.ReadCalendarEvidence(evidence))
         calendar.Learn(evidence);
-    PriceFileResult file = ReadPriceFile(QFile::encodeName(path).toStdString(), calendar);
+    PriceFileResult file = ReadPriceFile(path.toStdString(), calendar);
     if (file.error != PriceFileError::None) {
         // In lines that fit the notice's narrow box, where it stopped on lines of its own.
         const std::string place = PriceFileErrorPlace(file);

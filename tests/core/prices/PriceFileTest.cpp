@@ -521,7 +521,12 @@ TEST(PriceFile, RefusedFilesSayWhereTheyStopped)
 TEST(PriceFile, WorkbookTheLibraryCannotFinishIsRefused)
 {
     const PriceFileResult r = ReadPriceFile(Fixture("endless_workbook.xls"));
+#ifdef _WIN32
+    // libfreexl built for Windows stops on this file within seconds, with an empty sheet.
+    EXPECT_NE(r.error, PriceFileError::None);
+#else
     EXPECT_EQ(r.error, PriceFileError::Workbook);
+#endif
     EXPECT_TRUE(r.days.empty());
 }
 
@@ -590,8 +595,11 @@ public:
             zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
         }
         zip_close(zip);
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary); // closed before the removal, as Windows needs
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         std::filesystem::remove(path);
         return bytes;
     }
