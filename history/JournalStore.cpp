@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -70,23 +71,49 @@ CREATE TRIGGER IF NOT EXISTS data_outcome_halted_removed AFTER DELETE ON data_ou
 BEGIN UPDATE history_changes SET n = n + 1; END;
 )sql";
 
-// Added later still: the prediction's date, trigrams and combination beside its outcome, copied
-// from its data_history row (which never changes) by the statement that writes the outcome, so
-// the statistics read this table alone: data_history holds every prediction with its texts and is
-// several times the size. Rows an earlier version writes have them NULL and are looked up.
+// Added later still: the prediction's facts beside its outcome, copied from its data_history row
+// (which never changes) by the statement that writes the outcome, so the statistics read this
+// table alone: data_history holds every prediction with its texts and is several times the size.
+// They are kept small, as the statistics read every row: the date; the trigrams and the changing
+// line as one number, (top * 9 + bottom) * 7 + line, NULL where one is out of range; the target
+// (PredictionTarget) rather than the whole combination. Rows an earlier version writes have them
+// NULL and are looked up, as are those with no number.
 constexpr const char *kFactsSchema = R"sql(
-ALTER TABLE data_outcome ADD COLUMN obj_date REAL;
-ALTER TABLE data_outcome ADD COLUMN m_top_gua INTEGER;
-ALTER TABLE data_outcome ADD COLUMN m_bottom_gua INTEGER;
-ALTER TABLE data_outcome ADD COLUMN m_change_yao INTEGER;
-ALTER TABLE data_outcome ADD COLUMN peihe_way TEXT;
-INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, obj_date, m_top_gua, m_bottom_gua,
-                                     m_change_yao, peihe_way)
-SELECT o.history_id, o.change, o.by_hand, o.file, h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way
-FROM data_outcome o JOIN data_history h ON h.id = o.history_id;
+ALTER TABLE data_outcome ADD COLUMN fact_date REAL;
+ALTER TABLE data_outcome ADD COLUMN fact_gua INTEGER;
+ALTER TABLE data_outcome ADD COLUMN fact_target TEXT;
 )sql";
-constexpr const char *kFactColumns = "obj_date, m_top_gua, m_bottom_gua, m_change_yao, peihe_way";
-constexpr const char *kHistoryFacts = "h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way";
+constexpr const char *kFactColumns = "fact_date, fact_gua, fact_target";
+// What they are made of in data_history.
+constexpr const char *kHistoryFactColumns = "obj_date, m_top_gua, m_bottom_gua, m_change_yao, peihe_way";
+
+// The facts of the data_history row h, for kFactColumns. The target is cut from the combination
+// bytewise, as PredictionTarget cuts it.
+const std::string &HistoryFacts()
+{
+    static const std::string facts = [] {
+        std::string prefix;
+        for (const char c : kStockPrefix) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+            prefix += hex;
+        }
+        const std::string bytes = std::to_string(kStockPrefix.size());
+        return "h.obj_date, CASE WHEN h.m_top_gua BETWEEN 0 AND 8 AND h.m_bottom_gua BETWEEN 0 AND 8 AND "
+               "h.m_change_yao BETWEEN 0 AND 6 THEN (h.m_top_gua * 9 + h.m_bottom_gua) * 7 + h.m_change_yao END, "
+               "CASE WHEN substr(CAST(h.peihe_way AS BLOB), 1, " + bytes + ") = X'" + prefix +
+               "' THEN CAST(substr(CAST(h.peihe_way AS BLOB), " + bytes + " + 1) AS TEXT) END";
+    }();
+    return facts;
+}
+
+// Fills the facts of the rows the first version and earlier builds wrote, with the columns.
+std::string FillFacts()
+{
+    return std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
+           ") SELECT o.history_id, o.change, o.by_hand, o.file, " + HistoryFacts() +
+           " FROM data_outcome o JOIN data_history h ON h.id = o.history_id;";
+}
 
 constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
@@ -128,7 +155,7 @@ JournalStore::Schema JournalStore::ReadSchema()
         while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW) {
             const std::string column = sql::Text(columns.get(), 1);
             schema.file |= column == "file";
-            schema.facts |= column == "peihe_way";
+            schema.facts |= column == "fact_gua";
         }
     }
     return schema;
@@ -148,7 +175,7 @@ bool JournalStore::EnsureTables()
     Transaction t(db);
     const auto exec = [db](const char *text) { return Sql().sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
     return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
-           exec(kLaterSchema) && (schema.facts || exec(kFactsSchema)) && t.Commit();
+           exec(kLaterSchema) && (schema.facts || (exec(kFactsSchema) && exec(FillFacts().c_str()))) && t.Commit();
 }
 
 std::string JournalStore::HeldColumns(const Schema &schema)
@@ -265,36 +292,61 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
 
     const SqliteLibrary &sql = Sql(); // once, for the loops below
+    // Room for an entry per prediction, which bounds them: a growing vector would hold its old
+    // and its new block at once (half as much again at the peak), and what stays unused is
+    // never touched, so it takes no memory.
+    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
     HistoryRecord record;
-    // The entry of a prediction whose facts (kFactColumns) stand in p from column c on.
-    const auto entry = [&](sqlite3_stmt *p, int c, long long id, double change, bool suspended) {
-        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, c));
-        record.m_top_gua = sql.sqlite3_column_int(p, c + 1);
-        record.m_bottom_gua = sql.sqlite3_column_int(p, c + 2);
-        record.m_change_yao = sql.sqlite3_column_int(p, c + 3);
+    const auto rate = [&](JournalEntry &e) {
+        const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
+                             record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
+        if (!inRange) {
+            e.scores = RecordRatings(record);
+            return;
+        }
+        const auto k = static_cast<std::size_t>((record.m_top_gua * 9 + record.m_bottom_gua) * 7 + record.m_change_yao);
+        if (!known[k]) {
+            ratings[k] = RecordRatings(record);
+            known[k] = true;
+        }
+        e.scores = ratings[k];
+    };
+    // The entry of a prediction whose data_history columns (kHistoryFactColumns) stand in p from
+    // column 1 on.
+    const auto entry = [&](sqlite3_stmt *p, long long id, double change, bool suspended) {
+        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, 1));
+        record.m_top_gua = sql.sqlite3_column_int(p, 2);
+        record.m_bottom_gua = sql.sqlite3_column_int(p, 3);
+        record.m_change_yao = sql.sqlite3_column_int(p, 4);
         JournalEntry e;
         e.ymd = RecordYmd(record);
         e.change = suspended ? 0 : change;
         e.suspended = suspended;
         e.id = id;
         // The target straight from the column's bytes: most rows name none, and a code is short.
-        const auto *way = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, c + 4));
-        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sql.sqlite3_column_bytes(p, c + 4))));
-        const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
-                             record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
-        if (inRange) {
-            const auto k = static_cast<std::size_t>((record.m_top_gua * 9 + record.m_bottom_gua) * 7 + record.m_change_yao);
-            if (!known[k]) {
-                ratings[k] = RecordRatings(record);
-                known[k] = true;
-            }
-            e.scores = ratings[k];
-        } else {
-            e.scores = RecordRatings(record);
-        }
+        const auto *way = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, 5));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sql.sqlite3_column_bytes(p, 5))));
+        rate(e);
+        return e;
+    };
+    // The entry of an outcome whose facts (kFactColumns) stand in p from column 2 on, the number of
+    // the trigrams and line in range.
+    const auto stored = [&](sqlite3_stmt *p, long long id, double change, int gua) {
+        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, 2));
+        record.m_top_gua = gua / 63;
+        record.m_bottom_gua = gua / 7 % 9;
+        record.m_change_yao = gua % 7;
+        JournalEntry e;
+        e.ymd = RecordYmd(record);
+        e.change = change;
+        e.id = id;
+        const auto *target = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, 4));
+        if (target)
+            e.target.assign(target, static_cast<std::size_t>(sql.sqlite3_column_bytes(p, 4)));
+        rate(e);
         return e;
     };
 
@@ -307,9 +359,10 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     };
     std::vector<Outcome> lookups;
     {
-        Stmt s = Prepare(Connection(), schema.facts ? "SELECT history_id, change, obj_date, m_top_gua, m_bottom_gua, "
-                                                      "m_change_yao, peihe_way FROM data_outcome ORDER BY history_id"
-                                                    : "SELECT history_id, change, NULL FROM data_outcome ORDER BY history_id");
+        Stmt s = Prepare(Connection(), schema.facts ? std::string("SELECT history_id, change, ") + kFactColumns +
+                                                          " FROM data_outcome ORDER BY history_id"
+                                                    : std::string("SELECT history_id, change, NULL, NULL FROM data_outcome "
+                                                                  "ORDER BY history_id"));
         if (!s)
             return false;
         sqlite3_stmt *p = s.get();
@@ -317,10 +370,11 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         while ((rc = sql.sqlite3_step(p)) == SQLITE_ROW) {
             const long long id = sql.sqlite3_column_int64(p, 0);
             const double change = sql.sqlite3_column_double(p, 1);
-            if (sql.sqlite3_column_type(p, 2) == SQLITE_NULL)
+            const int gua = sql.sqlite3_column_type(p, 3) == SQLITE_NULL ? -1 : sql.sqlite3_column_int(p, 3);
+            if (gua < 0 || gua >= 9 * 9 * 7)
                 lookups.push_back({id, change, false});
             else
-                entries.push_back(entry(p, 2, id, change, false));
+                entries.push_back(stored(p, id, change, gua));
         }
         if (rc != SQLITE_DONE)
             return false;
@@ -358,7 +412,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     int total = 0;
     const bool pass = HistoryStore::ReadCount(Connection(), total) != SQLITE_OK ||
                       static_cast<long long>(lookups.size()) * 16 >= total;
-    Stmt s = Prepare(Connection(), std::string("SELECT id, ") + kFactColumns +
+    Stmt s = Prepare(Connection(), std::string("SELECT id, ") + kHistoryFactColumns +
                                        (pass ? " FROM data_history WHERE id >= ? ORDER BY id" : " FROM data_history WHERE id = ?"));
     if (!s)
         return false;
@@ -375,7 +429,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
             while (next != lookups.end() && next->id < id) // a prediction deleted without its outcome
                 ++next;
             if (next != lookups.end() && next->id == id) {
-                looked.push_back(entry(p, 1, id, next->change, next->suspended));
+                looked.push_back(entry(p, id, next->change, next->suspended));
                 ++next;
             }
         }
@@ -387,7 +441,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
                 return false;
             const int rc = sql.sqlite3_step(p);
             if (rc == SQLITE_ROW)
-                looked.push_back(entry(p, 1, o.id, o.change, o.suspended));
+                looked.push_back(entry(p, o.id, o.change, o.suspended));
             if (sql.sqlite3_reset(p) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
                 return false;
         }
@@ -436,8 +490,8 @@ bool JournalStore::SetOutcome(long long id, double change)
     Transaction t(Connection());
     // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
     Stmt s = Prepare(Connection(), std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, ") +
-                                       kFactColumns + ") SELECT id, ?, 1, " + kFactColumns +
-                                       " FROM data_history WHERE id = ?");
+                                       kFactColumns + ") SELECT h.id, ?, 1, " + HistoryFacts() +
+                                       " FROM data_history h WHERE h.id = ?");
     Stmt halt = Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?");
     return t.IsOpen() && s && halt && Sql().sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK && Bind(s.get(), 2, id) &&
            Sql().sqlite3_step(s.get()) == SQLITE_DONE && Sql().sqlite3_changes(Connection()) == 1 && Bind(halt.get(), 1, id) &&
@@ -510,7 +564,7 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         return -1;
     const int written = Sql().sqlite3_changes(db);
     return exec(std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
-                ") SELECT w.id, w.change, 0, " + file + ", " + kHistoryFacts +
+                ") SELECT w.id, w.change, 0, " + file + ", " + HistoryFacts() +
                 " FROM temp.journal_writes w JOIN data_history h ON h.id = w.id WHERE NOT w.halted;"
                 // Halts are few: their table is walked, not probed for every change.
                 "DELETE FROM data_outcome_halted WHERE EXISTS "
@@ -584,7 +638,7 @@ bool JournalStore::UndoLastImport(Undone &undone)
     // Clearing the log is a change of the file too, even when every prediction was kept.
     const bool done =
         exec(std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
-             ") SELECT b.id, b.change, b.by_hand, b.file, " + kHistoryFacts +
+             ") SELECT b.id, b.change, b.by_hand, b.file, " + HistoryFacts() +
              " FROM temp.journal_undo b JOIN data_history h ON h.id = b.id WHERE b.kind = 1;"
              "DELETE FROM data_outcome_halted WHERE EXISTS "
              "(SELECT 1 FROM temp.journal_undo b WHERE b.id = history_id AND b.kind <> 2);"

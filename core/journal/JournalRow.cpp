@@ -14,8 +14,6 @@ namespace tanvel {
 
 namespace {
 
-constexpr std::string_view kStockPrefix = "股票代码：";
-
 // A field quoted when it holds a separator, a quote or a line break; quotes doubled inside.
 std::string CsvField(const std::string &text)
 {

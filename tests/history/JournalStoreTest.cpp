@@ -374,8 +374,7 @@ TEST_F(JournalStoreTest, AFileOfTheFirstJournalIsBroughtUpInOneTransactionOrNotA
     // The outcomes it held got their predictions' facts beside them, so the statistics read them
     // without data_history, and read them as before.
     EXPECT_EQ(Query("SELECT count(*) FROM data_outcome o JOIN data_history h ON h.id = o.history_id WHERE "
-                    "o.obj_date = h.obj_date AND o.peihe_way = h.peihe_way AND o.m_top_gua = h.m_top_gua AND "
-                    "o.m_bottom_gua = h.m_bottom_gua AND o.m_change_yao = h.m_change_yao"),
+                    "o.fact_date = h.obj_date AND o.fact_gua IS NOT NULL"),
               3);
     ASSERT_TRUE(journal.ReadEntries(entries));
     ASSERT_EQ(entries.size(), 3u);
@@ -490,8 +489,14 @@ TEST_F(JournalStoreTest, RangesNearTheEndAreTheSameRowsAsFromTheStart)
 // pass over the table); a change counts before a halt that an earlier version left beside it.
 TEST_F(JournalStoreTest, EntriesAreTheSameForFewAndManyOutcomes)
 {
+    // Combinations beside the usual two: a prefix with no code, one not at the start, none; and a
+    // line out of range, whose prediction is looked up.
+    const std::vector<std::string> combinations = {"无", "股票代码：600519", "股票代码：", "指数 股票代码：1", ""};
     for (int day = 7; day <= 40; ++day)
-        ASSERT_TRUE(store.SaveCurrentRecord(Record(1 + day % 28, day % 3 ? "无" : "股票代码：600519")));
+        ASSERT_TRUE(store.SaveCurrentRecord(Record(1 + day % 28, combinations[static_cast<std::size_t>(day) % 5])));
+    ASSERT_EQ(sqlite3_exec(store.connection(), "UPDATE data_history SET m_change_yao = 9 WHERE id % 7 = 3", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     const std::vector<JournalRow> rows = All();
     ASSERT_EQ(rows.size(), 38u);
     for (const std::size_t outcomes : {std::size_t(2), std::size_t(30)}) {
