@@ -45,12 +45,13 @@ void RestoreUserScale()
 double FittingScale(QSize window, QMargins frame, QSize available, double current)
 {
     const QSize outer = window.grownBy(frame);
-    if (outer.isEmpty() || available.isEmpty())
+    if (outer.isEmpty() || available.isEmpty() || current <= 0)
+        return current;
+    if (outer.width() * current <= available.width() + kFitSlack &&
+        outer.height() * current <= available.height() + kFitSlack)
         return current;
     const double fit = std::min(available.width() / double(outer.width()), available.height() / double(outer.height()));
-    if (fit >= current)
-        return current;
-    return std::max(kSmallestScale, std::floor(fit * 100 + 1e-9) / 100);
+    return std::max(kSmallestScale, std::min(current, std::floor(fit * 100 + 1e-9) / 100));
 }
 
 QPoint WindowPlace(QSize window, QMargins frame, const QRect &available)
@@ -58,6 +59,29 @@ QPoint WindowPlace(QSize window, QMargins frame, const QRect &available)
     const QSize outer = window.grownBy(frame);
     return QPoint(available.x() + frame.left() + std::max(0, (available.width() - outer.width()) / 2),
                   available.y() + frame.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
+QRect InsideArea(QRect window, const QRect &area)
+{
+    if (area.isEmpty())
+        return window;
+    window.moveLeft(std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())));
+    window.moveTop(std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height())));
+    return window;
+}
+
+QRect DialogArea(const QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget();
+    const QScreen *screen = owner ? owner->screen() : dialog.screen();
+    if (screen == nullptr)
+        return {};
+    return screen->availableGeometry().marginsRemoved(QMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin));
+}
+
+void KeepOnScreen(QWidget &dialog)
+{
+    dialog.move(InsideArea(dialog.geometry(), DialogArea(dialog)).topLeft());
 }
 
 void PlaceOnScreen(QWidget &window)
@@ -68,34 +92,38 @@ void PlaceOnScreen(QWidget &window)
         window.setGeometry(QRect(WindowPlace(window.size(), kWindowFrame, screen->availableGeometry()), window.size()));
 }
 
-double FitWindowToScreen(QSize window, char **argv)
+void FitWindowToScreen(QSize window, char **argv)
 {
     // Started again to fit: once is enough, whatever this start finds.
-    const bool again = qEnvironmentVariableIsSet(kUserScale);
-    if (again)
+    if (qEnvironmentVariableIsSet(kUserScale)) {
         RestoreUserScale();
+        return;
+    }
     QScreen *screen = IsOffscreen() ? nullptr : ScreenUnderPointer();
     if (screen == nullptr)
-        return 1;
+        return;
     const double current = screen->devicePixelRatio();
     const QSize available = (QSizeF(screen->availableGeometry().size()) * current).toSize();
     const double scale = FittingScale(window, kWindowFrame, available, current);
     if (scale >= current)
-        return 1;
+        return;
+    // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
+    const QByteArray user = qgetenv(kQtScale);
+    bool valid = false;
+    const double userFactor = user.toDouble(&valid);
+    const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * scale / current;
+    qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
+    qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
+    ::execv("/proc/self/exe", argv);
+    // Could not start again: the window stays as large as it is, placed with its title bar on the
+    // screen.
+    RestoreUserScale();
+}
 
-    if (const double target = std::max(scale, 1.0); !again && target < current) {
-        // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
-        const QByteArray user = qgetenv(kQtScale);
-        bool valid = false;
-        const double userFactor = user.toDouble(&valid);
-        const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * target / current;
-        qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
-        qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
-        ::execv("/proc/self/exe", argv);
-        // Could not start again: the zoom below does all of it.
-        RestoreUserScale();
-    }
-    return scale / current;
+bool BelowOneToOne()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen *s) { return s->devicePixelRatio() < 1; });
 }
 
 } // namespace tanvel

@@ -7,7 +7,7 @@
 #include "CMainDlg.h"
 #include "CPages.h"
 #include "CPredictApp.h"
-#include "CZoomedView.h"
+#include "CScaledWindowEffect.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
 #include "drawing/DrawnArt.h"
@@ -36,7 +36,9 @@ int main(int argc, char **argv)
     std::vector<char *> arguments(argv, argv + argc + 1);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
-    const double zoom = FitWindowToScreen(QSize(1000, 700), arguments.data());
+    FitWindowToScreen(QSize(1000, 700), arguments.data());
+    if (BelowOneToOne())
+        CScaledWindowEffect::GiveEveryWindow();
 
     InstallProgramFonts();
     InstallQtChinese();
@@ -59,15 +61,8 @@ int main(int argc, char **argv)
     CPages pages(app);
     CMainDlg dlg(app, pages);
     OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
-    if (zoom < 1) {
-        CZoomedView view(dlg, zoom);
-        PlaceOnScreen(view);
-        view.show();
-        dlg.exec();
-    } else {
-        PlaceOnScreen(dlg);
-        dlg.exec();
-    }
+    PlaceOnScreen(dlg);
+    dlg.exec();
 
     // Help windows still open close with the program.
     QApplication::closeAllWindows();

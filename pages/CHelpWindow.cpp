@@ -1,5 +1,6 @@
 #include "CHelpWindow.h"
 
+#include "ReadingFont.h"
 #include "base/LazyLibrary.h"
 
 #include <QApplication>
@@ -176,6 +177,10 @@ void CHelpWindow::createControls()
     m_topics->setObjectName(QStringLiteral("helpTopics"));
     m_topics->setHeaderHidden(true);
     m_topics->setColumnCount(1);
+    // The contents read like the reading's boxes: the face that sets lines apart, a little room
+    // around each topic.
+    m_topics->setFont(ReadingFont(15));
+    m_topics->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine does not have yet.
-# Usage: scripts/deps.sh [build|test|bench|package]
+# Usage: scripts/deps.sh [build|test|bench|package|docs]
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
@@ -22,6 +22,9 @@ case "${1:-build}" in
   # programs in a session message bus of their own, as a desktop has (dbus-daemon: dbus-run-session).
   bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev dbus-daemon) ;;
   package) packages+=(dpkg-dev file) ;;
+  # The README's laptop screenshot (scripts/laptop_screenshot.sh): the program under openbox on a
+  # virtual screen, driven by xdotool on a fixed clock, the picture reduced with pngquant.
+  docs) packages+=(xdotool openbox x11-utils faketime pngquant) ;;
 esac
 
 missing=()

@@ -1,8 +1,12 @@
 #include "CAskDlg.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
+#include "CPredictApp.h"
 
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +85,52 @@ TEST(CAskDlg, LongTextScrollsInsteadOfBeingCut)
                   d.done(1);
               }),
               1);
+}
+
+// Notices longer than the usual box, with paths as long as a user's: the dialog grows to hold the
+// whole text without a scroll bar, within the screen and over its owner, its buttons below the text,
+// and no line wider than the box (Qt wraps none of them again).
+TEST(CAskDlg, GrowsToHoldItsText)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        const char *first, *second;
+        bool onlyOk;
+        bool wider;
+        const char *last;
+    };
+    const Case cases[] = {
+        {"damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false, false, "备份保持原样。"},
+        {"other backup kept", CPredictApp::kOtherBackupKept,
+         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true, true,
+         "tanvel-0123456789abcdef-20111004-102547.bak"},
+        {"other copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
+         "/opt/tanvel/tanvel.mdb", true, false, "两份不会自动合并，另一份保持原样。"},
+    };
+    QWidget owner;
+    owner.setGeometry(100, 100, 500, 350);
+    owner.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CAskDlg dlg(&owner);
+        dlg.m_only_ok = c.onlyOk;
+        dlg.m_text = QString::fromUtf8(c.text).replace("%1", QString::fromUtf8(c.first)).replace("%2", QString::fromUtf8(c.second));
+        RunDialog(dlg, [&](CAskDlg &d) {
+            CColorEdit *box = d.textBox();
+            EXPECT_GT(d.height(), 270);
+            EXPECT_EQ(d.width() > 408, c.wider);
+            EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "a scroll bar where the screen had room";
+            EXPECT_TRUE(box->toPlainText().endsWith(QString::fromUtf8(c.last))) << box->toPlainText().toStdString();
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                EXPECT_LE(b.layout()->lineCount(), 1) << "wrapped again: " << b.text().toStdString();
+            EXPECT_EQ(d.okButton()->y(), d.height() - 55);
+            EXPECT_GE(d.okButton()->y(), box->geometry().bottom());
+            EXPECT_TRUE(d.screen()->availableGeometry().contains(d.geometry())) << "off the screen";
+            EXPECT_TRUE(d.geometry().contains(owner.geometry().center()));
+            d.done(1);
+        });
+    }
 }
 
 } // namespace
