@@ -4,8 +4,8 @@
 //                                       same window at another scale
 // "same" brings both to one small size, smoothly, so that the crisper lines and text of a larger
 // scale count for nothing, and then looks at the mean difference over the whole picture and over
-// strips along each edge: a window whose contents were drawn at the wrong size and cut off differs
-// most at its right and bottom edges. It prints the figures and exits 0 when they are within the
+// strips along each edge, forgiving a pixel or two of shift: a window whose contents were drawn at
+// the wrong size and cut off differs most at its right and bottom edges. It prints the figures and exits 0 when they are within the
 // tolerance, 1 when not, 2 on bad arguments or files.
 
 #include <QGuiApplication>
@@ -25,16 +25,29 @@ constexpr double kWholeTolerance = 10;
 constexpr double kEdgeTolerance = 16;
 constexpr QSize kCompared(500, 350);
 
+// Mean difference of the channels over `area`, with the shot moved by up to kShift pixels each way
+// and the best of those kept: lines that fall a pixel apart at another scale count for little,
+// while a part that is missing or drawn elsewhere still does.
+constexpr int kShift = 2;
+
 double MeanDifference(const QImage &a, const QImage &b, const QRect &area)
 {
-    double sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    double best = 255;
+    for (int dy = -kShift; dy <= kShift; ++dy)
+        for (int dx = -kShift; dx <= kShift; ++dx) {
+            double sum = 0;
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QPoint q(std::clamp(x + dx, 0, b.width() - 1), std::clamp(y + dy, 0, b.height() - 1));
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb r = b.pixel(q);
+                    sum += std::abs(qRed(p) - qRed(r)) + std::abs(qGreen(p) - qGreen(r)) + std::abs(qBlue(p) - qBlue(r));
+                    ++n;
+                }
+            best = std::min(best, sum / (3.0 * n));
         }
-    return sum / (3.0 * area.width() * area.height());
+    return best;
 }
 
 int Grab(int argc, char **argv)

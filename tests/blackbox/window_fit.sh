@@ -9,6 +9,7 @@
 # at the very bottom, takes a click and ends the program.
 #
 # Usage: window_fit.sh <program folder> <screen_picture tool>
+#        BLACKBOX_SHOTS=<folder> keeps there the pictures of a window that does not look right.
 set -uo pipefail
 
 # shellcheck source=whole_predictions.sh
@@ -126,7 +127,10 @@ check_picture() {
     verdict=$("$FIT_PICTURE" same "$FIT_REFERENCES/$file.png" "$shot")
     local rc=$?
     note "$what against 1x: $verdict"
-    ((rc == 0)) || fail "$what does not look like itself at 1x (cut off or drawn at the wrong size); picture kept in $shot"
+    if ((rc != 0)); then
+        [[ -n ${BLACKBOX_SHOTS:-} ]] && cp "$shot" "$BLACKBOX_SHOTS/" && cp "$FIT_REFERENCES/$file.png" "$BLACKBOX_SHOTS/reference-$file.png"
+        fail "$what does not look like itself at 1x (cut off or drawn at the wrong size)"
+    fi
 }
 
 # A dialog of the program: a window of its own, over the main window, on the free area, and the

@@ -93,6 +93,38 @@ TEST_F(ScaledWindowEffectTest, GrabbedWholeAtTheScale)
     EXPECT_DOUBLE_EQ(w.corner->m_ratio, 0.75);
 }
 
+// A window whose size at the scale is no whole number of device pixels (350 x 230 at 0.75 is
+// 262.5 x 172.5, shown as 263 x 173): its last column and row are painted like the rest, not left
+// half in the window's plain background.
+TEST_F(ScaledWindowEffectTest, TheLastColumnAndRowArePaintedWhole)
+{
+    QWidget window;
+    window.setFixedSize(350, 230);
+    Block all(Qt::red, &window);
+    all.setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage picture = window.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(263, 173));
+    for (const QPoint p : {QPoint(262, 10), QPoint(10, 172), QPoint(262, 172), QPoint(131, 86)})
+        EXPECT_EQ(picture.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+}
+
+// A control that shows what lies behind it takes a picture at 1x of that part of its window: the
+// window is drawn there at 1x, as without the effect.
+TEST_F(ScaledWindowEffectTest, PicturesAtOneToOneAreDrawnAtOneToOne)
+{
+    Window w;
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    QImage picture(400, 300, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    w.window.render(&picture);
+    EXPECT_EQ(picture.pixelColor(350, 250), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(250, 170), QColor(Qt::blue));
+    EXPECT_EQ(picture.pixelColor(50, 50), QColor(Qt::green));
+}
+
 TEST_F(ScaledWindowEffectTest, OnTheScreenAndWhenAChildIsRepaintedAlone)
 {
     Window w;
