@@ -179,8 +179,8 @@ void CHelpWindow::createControls()
     m_topics->setColumnCount(1);
     // The contents read like the reading's boxes: the face that sets lines apart, a little room
     // around each topic.
-    m_topics->setFont(ReadingFont(15));
-    m_topics->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
+    m_topics->setFont(ReadingFont(14));
+    m_topics->setStyleSheet(QStringLiteral("QTreeView::item { padding: 1px 2px; }"));
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));

@@ -3,6 +3,7 @@
 # under a window manager (openbox on Xvfb, a 40-pixel margin at the bottom where a taskbar would
 # be), the program driven by clicks to the result page of a prediction made on 2011-10-04 by the
 # time method. Writes docs/laptop-1366x768.png (or the file given), reduced with pngquant.
+# Usage: scripts/laptop_screenshot.sh [picture] [build folder]
 set -euo pipefail
 
 # Inside the virtual display: openbox, the program, the clicks, the picture.
@@ -14,7 +15,7 @@ drive() {
   sleep 2
   local lib
   lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n1)
-  (cd "$work/program" && XDG_DATA_HOME=$work/data LD_PRELOAD=$lib FAKETIME='@2011-10-04 10:00:00' \
+  (cd "$work/program" && XDG_DATA_HOME=$work/data LD_PRELOAD=$lib FAKETIME='@2011-10-04 10:00:00' ASAN_OPTIONS=verify_asan_link_order=0 \
     FAKETIME_DONT_FAKE_MONOTONIC=1 exec ./tanvel >"$work/program.log" 2>&1) &
   local program=$!
   local main="" id
@@ -52,18 +53,22 @@ if [ "${1:-}" = --drive ]; then
   exit
 fi
 
+out=$(realpath -m "${1:-docs/laptop-1366x768.png}")
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh docs
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTANVEL_SANITIZE=OFF -DTANVEL_SKIP= >/dev/null
-cmake --build build --target tanvel screen_picture art beside_files help_books
-out=$(realpath -m "${1:-docs/laptop-1366x768.png}")
+# The build folder given (one configured already, e.g. build-bench), else build, made as
+# scripts/screenshots.sh makes it.
+build=${2:-build}
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTANVEL_SANITIZE=OFF -DTANVEL_SKIP= >/dev/null
+cmake --build "$build" --target tanvel screen_picture art beside_files help_books
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -a build/bin "$work/program"
+cp -a "$build/bin" "$work/program"
 rm -f "$work/program/tanvel.mdb"
 printf '1-1' >"$work/program/cur_user.txt"
 mkdir -p "$work/data"
 TMPDIR=$work xvfb-run -a -s '-screen 0 1366x768x24 -nolisten tcp' \
-  bash "$0" --drive "$work" "$(realpath build/tools/screen_picture)" "$work/full.png"
+  bash "$0" --drive "$work" "$(realpath "$build/tools/screen_picture")" "$work/full.png"
 pngquant --force --skip-if-larger --output "$out" -- "$work/full.png" || cp "$work/full.png" "$out"
 echo "$out"
