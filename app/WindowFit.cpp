@@ -1,5 +1,7 @@
 #include "WindowFit.h"
 
+#include "XScreenFacts.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,8 +16,12 @@ namespace tanvel {
 
 namespace {
 
-// Set in the program started again: the user's own QT_SCALE_FACTOR, or "-" for none.
+// Set while the program runs at a scale of its own choosing: the user's own QT_SCALE_FACTOR, or
+// "-" for none.
 constexpr char kUserScale[] = "TANVEL_USER_SCALE_FACTOR";
+// How that scale was chosen: "foreseen" before the application object was made, "restarted" by
+// starting the program again.
+constexpr char kChosen[] = "TANVEL_SCALE_CHOSEN";
 constexpr char kQtScale[] = "QT_SCALE_FACTOR";
 
 bool IsOffscreen()
@@ -30,6 +36,23 @@ QScreen *ScreenUnderPointer()
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// A QT_SCALE_FACTOR's value, 1 for none or one Qt would not take.
+double ScaleFactor(const QByteArray &value)
+{
+    bool valid = false;
+    const double factor = value.toDouble(&valid);
+    return valid && factor > 0 ? factor : 1.0;
+}
+
+// Runs the program at `factor` times the user's own QT_SCALE_FACTOR (kept aside).
+void UseScale(double factor, const char *chosen)
+{
+    const QByteArray user = qgetenv(kQtScale);
+    qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
+    qputenv(kQtScale, QByteArray::number(ScaleFactor(user) * factor, 'f', 6));
+    qputenv(kChosen, chosen);
+}
+
 void RestoreUserScale()
 {
     const QByteArray user = qgetenv(kUserScale);
@@ -38,6 +61,7 @@ void RestoreUserScale()
     else
         qputenv(kQtScale, user);
     qunsetenv(kUserScale);
+    qunsetenv(kChosen);
 }
 
 } // namespace
@@ -92,28 +116,52 @@ void PlaceOnScreen(QWidget &window)
         window.setGeometry(QRect(WindowPlace(window.size(), kWindowFrame, screen->availableGeometry()), window.size()));
 }
 
+void ChooseScaleBeforeStart(QSize window)
+{
+    if (qEnvironmentVariableIsSet(kUserScale))
+        return; // started again to fit: the scale is chosen
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return;
+    const std::optional<XScreenFacts> facts = ReadXScreenFacts();
+    if (!facts)
+        return;
+    const double ratio = ForeseenRatio([](const char *name) { return qgetenv(name); }, facts->xftDpi);
+    if (ratio <= 0)
+        return;
+    if (const double scale = FittingScale(window, kWindowFrame, facts->available, ratio); scale < ratio)
+        UseScale(scale / ratio, "foreseen");
+}
+
 void FitWindowToScreen(QSize window, char **argv)
 {
-    // Started again to fit: once is enough, whatever this start finds.
-    if (qEnvironmentVariableIsSet(kUserScale)) {
+    const QByteArray chosen = qgetenv(kChosen);
+    QScreen *screen = IsOffscreen() ? nullptr : ScreenUnderPointer();
+    if (screen == nullptr || chosen == "restarted") {
+        // Started again to fit: once is enough, whatever this start finds.
+        if (qEnvironmentVariableIsSet(kUserScale))
+            RestoreUserScale();
+        return;
+    }
+    const double current = screen->devicePixelRatio();
+    const QSize available = (QSizeF(screen->availableGeometry().size()) * current).toSize();
+    // The screen's ratio under the user's own settings, and the scale the window fits at.
+    const double own = chosen.isEmpty() ? current
+                                        : current / ScaleFactor(qgetenv(kQtScale)) * ScaleFactor(qgetenv(kUserScale));
+    const double scale = FittingScale(window, kWindowFrame, available, own);
+    const bool fits = FittingScale(window, kWindowFrame, available, current) >= current;
+    // The scale foreseen before the start holds: the window fits, and is not smaller than it
+    // needs to be by more than Qt's rounding.
+    if (chosen == "foreseen" && fits && current >= scale - 0.015) {
         RestoreUserScale();
         return;
     }
-    QScreen *screen = IsOffscreen() ? nullptr : ScreenUnderPointer();
-    if (screen == nullptr)
+    if (chosen.isEmpty() && scale >= current)
         return;
-    const double current = screen->devicePixelRatio();
-    const QSize available = (QSizeF(screen->availableGeometry().size()) * current).toSize();
-    const double scale = FittingScale(window, kWindowFrame, available, current);
-    if (scale >= current)
-        return;
-    // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
-    const QByteArray user = qgetenv(kQtScale);
-    bool valid = false;
-    const double userFactor = user.toDouble(&valid);
-    const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * scale / current;
-    qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
-    qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
+    if (!chosen.isEmpty())
+        RestoreUserScale();
+    // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: the user's, lowered in proportion.
+    UseScale(scale / own, "restarted");
     ::execv("/proc/self/exe", argv);
     // Could not start again: the window stays as large as it is, placed with its title bar on the
     // screen.

@@ -3,9 +3,10 @@
 // The whole main window on the screen. The window is a fixed 1000 x 700 logical pixels; at the
 // screen's scale (100 %, 125 %, 150 %, ...) it may be taller or wider than the screen's free area
 // (less the taskbar), which would put its bottom, 退出 included, off the screen. Qt fixes the scale
-// when the application object is made, so a program that does not fit starts itself again, once, in
-// the same process, at the largest scale (to the hundredth) at which the window and its frame fit:
-// below 1 too (a 1366 x 768 laptop, 1280 x 720). Every window of the program, dialogs included, is
+// when the application object is made, so the program chooses it before then from what the X
+// server says, and where that proves wrong starts itself again, once, in the same process: the
+// largest scale (to the hundredth) at which the window and its frame fit, below 1 too (a 1366 x 768
+// laptop, 1280 x 720). Every window of the program, dialogs included, is
 // then drawn at that scale, its pictures drawn for it (DrawnPictures.h) and, below 1, painted through
 // CScaledWindowEffect.
 
@@ -51,11 +52,17 @@ QRect DialogArea(const QWidget &dialog);
 // A frameless dialog about to show: moved, as little as it takes, onto its DialogArea.
 void KeepOnScreen(QWidget &dialog);
 
+// Called before the application object is made. Where the X server's screen (XScreenFacts.h) is
+// too small for the window at the ratio Qt will give it, lowers QT_SCALE_FACTOR just enough, so
+// that the program starts at the scale that fits rather than start twice.
+void ChooseScaleBeforeStart(QSize window);
+
 // Called right after the application object is made, before any window. When the window does not
-// fit on the screen under the pointer, starts the program again (argv as main received it) with
-// QT_SCALE_FACTOR lowered just enough and does not return; a program started so never starts
-// again. The started program puts the user's QT_SCALE_FACTOR back, so programs it opens are not
-// made smaller. Does nothing on the offscreen platforms.
+// fit on the screen under the pointer at the scale Qt gave (or a scale chosen before the start
+// proves wrong), starts the program again (argv as main received it) with QT_SCALE_FACTOR lowered
+// just enough and does not return; a program started so never starts again. Then puts the user's
+// QT_SCALE_FACTOR back, so programs it opens are not made smaller. Does nothing on the offscreen
+// platforms.
 void FitWindowToScreen(QSize window, char **argv);
 
 // True when the program's windows have fewer device pixels than logical ones somewhere, so they

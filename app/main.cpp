@@ -34,6 +34,7 @@ int main(int argc, char **argv)
 
     // Qt takes its own options out of argv; a start at another scale gets them all again.
     std::vector<char *> arguments(argv, argv + argc + 1);
+    ChooseScaleBeforeStart(QSize(1000, 700));
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
     FitWindowToScreen(QSize(1000, 700), arguments.data());

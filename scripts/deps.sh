@@ -12,6 +12,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translat
   libfreexl-dev)
 # Boost.Math's headers, for the journal's exact binomial intervals.
 packages+=(libboost-dev)
+# xcb, to read the screen's size and ratio before Qt starts and choose the program's scale.
+packages+=(libxcb1-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).

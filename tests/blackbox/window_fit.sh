@@ -5,8 +5,9 @@
 # and a scale of 0.75 asked for by the user. On each, the main window and its dialogs (the about
 # box, the setup dialog, a notice over it, the exit question) lie wholly on the screen's free area,
 # each a window of its own over the main window, and each looks like the same window at 1x made
-# smaller or larger: nothing drawn at the wrong size, nothing cut off at an edge. The exit button,
-# at the very bottom, takes a click and ends the program.
+# smaller or larger: nothing drawn at the wrong size, nothing cut off at an edge. The program finds
+# its scale before it starts where the X server tells enough, and starts twice where not. The exit
+# button, at the very bottom, takes a click and ends the program.
 #
 # Usage: window_fit.sh <program folder> <screen_picture tool>
 #        BLACKBOX_SHOTS=<folder> keeps there the pictures of a window that does not look right.
@@ -24,24 +25,27 @@ outer_fit() {
     [[ -x $FIT_PICTURE ]] || fail "no screen_picture tool at '$FIT_PICTURE'"
     export FIT_PICTURE FIT_REFERENCES=$WORK/references
     mkdir -p "$FIT_REFERENCES"
-    # name, screen, taskbar, QT_SCALE_FACTOR, whether the program must make itself smaller
+    # name, screen, taskbar, QT_SCALE_FACTOR, whether the program must make itself smaller, how
+    # often it starts: once where it foresees its scale from the X server, twice where per-screen
+    # factors (QT_SCREEN_SCALE_FACTORS) leave that to Qt
     local cases=(
-        "reference 1600x1200 0 - no"
-        "laptop 1366x768 $TASKBAR - yes"
-        "small 1280x720 0 - yes"
-        "full-hd-150 1920x1080 $TASKBAR 1.5 yes"
-        "qhd-200 2560x1440 0 2 yes"
-        "three-quarters 1366x768 $TASKBAR 0.75 no"
+        "reference 1600x1200 0 - no once"
+        "laptop 1366x768 $TASKBAR - yes once"
+        "small 1280x720 0 - yes twice"
+        "full-hd-150 1920x1080 $TASKBAR 1.5 yes once"
+        "qhd-200 2560x1440 0 2 yes once"
+        "three-quarters 1366x768 $TASKBAR 0.75 no once"
     )
-    local c name screen taskbar scale shrinks
+    local c name screen taskbar scale shrinks starts
     for c in "${cases[@]}"; do
-        read -r name screen taskbar scale shrinks <<<"$c"
-        note "$name: $screen, taskbar $taskbar, scale $scale"
-        export FIT_NAME=$name FIT_TASKBAR=$taskbar FIT_SHRINKS=$shrinks
+        read -r name screen taskbar scale shrinks starts <<<"$c"
+        note "$name: $screen, taskbar $taskbar, scale $scale, starts $starts"
+        export FIT_NAME=$name FIT_TASKBAR=$taskbar FIT_SHRINKS=$shrinks FIT_STARTS=$starts
         if [[ $scale == - ]]; then unset QT_SCALE_FACTOR; else export QT_SCALE_FACTOR=$scale; fi
+        if [[ $starts == twice ]]; then export QT_SCREEN_SCALE_FACTORS=1; else unset QT_SCREEN_SCALE_FACTORS; fi
         run_driven "${BASH_SOURCE[0]}" "$screen"
     done
-    unset QT_SCALE_FACTOR
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
     echo "PASS: on every screen the main window and its dialogs are whole, on the free area, and exit works"
 }
 
@@ -164,6 +168,10 @@ drive_fit() {
 
     check_on_free_area "$MAIN" "the main window"
     MX=$GX MY=$GY MW=$GW MH=$GH
+    # A second start shows in the environment the program was started again with.
+    local restarted=once
+    tr '\0' '\n' <"/proc/$PID/environ" | grep -qx 'TANVEL_SCALE_CHOSEN=restarted' && restarted=twice
+    [[ $restarted == "$FIT_STARTS" ]] || fail "the program started $restarted, not $FIT_STARTS, to find its scale"
     local scale
     scale=$(awk -v w="$MW" 'BEGIN { printf "%.4f", w / 1000 }')
     local h700
