@@ -1,6 +1,7 @@
 #include "CPredictApp.h"
 
 #include "casting/TextCatalogue.h"
+#include "base/Utf8Path.h"
 
 #include <array>
 #include <cstdio>
@@ -26,7 +27,7 @@ CPredictApp::CPredictApp(CServices &services, std::string programFolder, const D
 
 std::string CPredictApp::DatabasePath(const std::string &dataFolder)
 {
-    return (std::filesystem::path(dataFolder) / kDatabaseName).string();
+    return PathUtf8(Utf8Path(dataFolder) / kDatabaseName);
 }
 
 std::string CPredictApp::databasePath() const
@@ -83,7 +84,7 @@ void CPredictApp::OpenDatabase()
     // The old backup has a successor now; left in place, another copy of the program could take it.
     std::error_code ec;
     if ((inStep || Backup()) && restoredOld)
-        std::filesystem::remove(m_old_backup_path, ec);
+        std::filesystem::remove(Utf8Path(m_old_backup_path), ec);
 }
 
 void CPredictApp::RemoveUnfinishedCopies()
@@ -97,7 +98,7 @@ void CPredictApp::RemoveUnfinishedCopies()
     // A backup killed before its check: the one in place is the last good one.
     std::error_code ec;
     if (!incoming.empty())
-        std::filesystem::remove(incoming, ec);
+        std::filesystem::remove(Utf8Path(incoming), ec);
 }
 
 std::vector<std::string> CPredictApp::BackupGenerations() const
@@ -126,7 +127,7 @@ bool CPredictApp::BringProgramDatabaseAlong(bool &brought)
     // those rows. Not when a backup of this folder's own database holds rows: those are restored.
     std::error_code ec;
     const std::string database = databasePath();
-    if (std::filesystem::exists(database, ec)) {
+    if (std::filesystem::exists(Utf8Path(database), ec)) {
         const FileState here = HistoryStore::Inspect(database, true);
         if (!here.usable() || !HistoryStore::IsUntouched(here))
             return true;
@@ -183,9 +184,9 @@ bool CPredictApp::RestoreFromBackup(const FileState &database, bool &restoredOld
     // into a database that has nothing to lose, and only where this folder has no backup of its own.
     std::error_code ec;
     for (const std::string &own : BackupGenerations())
-        if (std::filesystem::exists(own, ec))
+        if (std::filesystem::exists(Utf8Path(own), ec))
             return true;
-    if (m_old_backup_path.empty() || !std::filesystem::exists(m_old_backup_path, ec))
+    if (m_old_backup_path.empty() || !std::filesystem::exists(Utf8Path(m_old_backup_path), ec))
         return true;
     const bool nothingToLose =
         database.kind == Kind::Missing || (database.usable() && HistoryStore::IsUntouched(database));
@@ -217,7 +218,7 @@ bool CPredictApp::PutBackupInPlace(const std::string &from, bool keepTheDatabase
         if (!aside.empty()) { // the database is still in place: its journal goes back to it
             MoveJournal(aside, database);
             std::error_code ec;
-            std::filesystem::remove(aside, ec);
+            std::filesystem::remove(Utf8Path(aside), ec);
         }
         return false;
     }
@@ -281,7 +282,7 @@ bool CPredictApp::Backup()
     // Only a copy that passes SQLite's own check takes the backup's place.
     const FileState copy = HistoryStore::Inspect(incoming, false, true);
     if (!copy.usable()) {
-        std::filesystem::remove(incoming, ec);
+        std::filesystem::remove(Utf8Path(incoming), ec);
         // The database itself, or only the copy (another program wrote in the middle of it)?
         if (HistoryStore::Inspect(database, false, true).kind == Kind::Damaged) {
             DamageFound();
@@ -292,7 +293,7 @@ bool CPredictApp::Backup()
     bool keepPrevious = false;
     switch (HistoryStore::ChooseSucceed(HistoryStore::Inspect(m_backup_path, false), copy)) {
     case HistoryStore::Succeed::InStep:
-        std::filesystem::remove(incoming, ec);
+        std::filesystem::remove(Utf8Path(incoming), ec);
         m_backed_up = copy;
         return true;
     case HistoryStore::Succeed::Rotate:
@@ -305,7 +306,7 @@ bool CPredictApp::Backup()
         // or one ahead of this database: it stays, under a name of its own.
         const std::string aside = KeepAside(m_backup_path, Stamp());
         if (aside.empty()) {
-            std::filesystem::remove(incoming, ec);
+            std::filesystem::remove(Utf8Path(incoming), ec);
             return BackupFailed();
         }
         Tell(kOtherBackupKept, aside);
@@ -313,7 +314,7 @@ bool CPredictApp::Backup()
     }
     }
     if (!InstallBackup(incoming, m_backup_path, keepPrevious)) {
-        std::filesystem::remove(incoming, ec);
+        std::filesystem::remove(Utf8Path(incoming), ec);
         return BackupFailed();
     }
     m_backed_up = copy;
@@ -325,7 +326,7 @@ void CPredictApp::BackupAfterChange()
     // The check reads the whole file: for a large database it waits for the exit (or, after a kill,
     // the next start), where the copy is checked like any other. The change itself is on the disk.
     std::error_code ec;
-    const auto size = std::filesystem::file_size(databasePath(), ec);
+    const auto size = std::filesystem::file_size(Utf8Path(databasePath()), ec);
     if (!ec && size > kLargestBackupAtEveryChange)
         return;
     Backup();
@@ -335,7 +336,7 @@ bool CPredictApp::BackupFailed()
 {
     if (!m_told_backup_failed) {
         m_told_backup_failed = true;
-        Tell(kBackupFailed, std::filesystem::path(m_backup_path).parent_path().string());
+        Tell(kBackupFailed, PathUtf8(Utf8Path(m_backup_path).parent_path()));
     }
     return false;
 }
@@ -346,7 +347,7 @@ void CPredictApp::TellAboutTheOtherCopy(bool broughtAlong)
         return;
     const std::string other = DatabasePath(m_other_data_folder);
     std::error_code ec;
-    if (!std::filesystem::exists(other, ec))
+    if (!std::filesystem::exists(Utf8Path(other), ec))
         return;
     const FileState there = HistoryStore::Inspect(other, false);
     if (!there.usable() || there.rows == 0)
@@ -410,6 +411,7 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
                                    const std::string &combinationText)
 {
     Reading r = MakeReading(upper, lower, line, m_calendar.m_month_zhi, m_calendar.m_day_zhi);
+    m_viewed_id = 0; // a saved prediction's page sets it after this
     m_pZhuGua = std::move(r.zhu);
     m_pHuGua = std::move(r.hu);
     m_pBianGua = std::move(r.bian);
@@ -437,9 +439,9 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
 bool CPredictApp::ReadTextFile(const std::string &name, std::string &text)
 {
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::path(m_data_folder) / name;
+    std::filesystem::path path = Utf8Path(m_data_folder) / Utf8Path(name);
     if (!std::filesystem::exists(path, ec))
-        path = std::filesystem::path(m_program_folder) / name;
+        path = Utf8Path(m_program_folder) / Utf8Path(name);
     std::ifstream in;
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);

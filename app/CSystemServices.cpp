@@ -2,7 +2,7 @@
 
 #include "CAskDlg.h"
 #include "DatabaseFiles.h"
-#include "base/NetworkRoutes.h"
+#include "SystemPlatform.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,22 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <fstream>
-#include <sstream>
-
 namespace tanvel {
-
-namespace {
-
-std::string ReadProcFile(const char *path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 CSystemServices::CSystemServices(std::function<void(const std::string &)> helpViewer)
     : m_help_viewer(std::move(helpViewer))
@@ -42,7 +27,7 @@ COleDateTime CSystemServices::now()
 
 bool CSystemServices::isOnline()
 {
-    return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
+    return SystemIsOnline();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include "SystemPlatform.h"
 #include "XScreenFacts.h"
 
 #include <QCursor>
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <unistd.h>
 
 namespace tanvel {
 
@@ -162,7 +161,7 @@ void FitWindowToScreen(QSize window, char **argv)
         RestoreUserScale();
     // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: the user's, lowered in proportion.
     UseScale(scale / own, "restarted");
-    ::execv("/proc/self/exe", argv);
+    StartAgain(argv);
     // Could not start again: the window stays as large as it is, placed with its title bar on the
     // screen.
     RestoreUserScale();

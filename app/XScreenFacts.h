@@ -19,7 +19,8 @@ struct XScreenFacts {
     int xftDpi = 0;  // 0: not set
 };
 
-// The facts of the X display in DISPLAY (its default screen); nothing without one.
+// The facts of the X display in DISPLAY (its default screen); nothing without one, and nothing on
+// Windows (XScreenReading.cpp, XScreenReadingWin.cpp).
 std::optional<XScreenFacts> ReadXScreenFacts();
 
 // The Xft.dpi value of an X resource string ("Xft.dpi:\t144\n…"); 0 when absent or not a number.

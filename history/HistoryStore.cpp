@@ -3,12 +3,12 @@
 #include "DatabaseKey.h"
 #include "SqlStatement.h"
 
+#include "FileSystem.h"
 #include "SqliteLibrary.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace tanvel {
 
@@ -173,7 +173,7 @@ HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool reco
 {
     FileState state;
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = std::filesystem::exists(Utf8Path(path), ec);
     if (ec) {
         state.kind = Kind::Unreadable;
         return state;
@@ -310,10 +310,8 @@ bool HistoryStore::IsWritable() const
         return false;
     // The journal is made beside the file.
     const char *file = Sql().sqlite3_db_filename(m_connection, "main");
-    const std::string path = file ? file : "";
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return ::access(folder.c_str(), W_OK) == 0;
+    const std::filesystem::path folder = Utf8Path(file ? file : "").parent_path();
+    return FolderTakesWrites(folder.empty() ? std::string(".") : PathUtf8(folder));
 }
 
 long long HistoryStore::Changes() const
@@ -372,7 +370,7 @@ std::optional<HistoryStore::FileState> HistoryStore::NotedIn(const std::string &
 {
     keepsNotes = false;
     std::error_code ec;
-    if (!std::filesystem::exists(database, ec))
+    if (!std::filesystem::exists(Utf8Path(database), ec))
         return std::nullopt;
     const std::string key = KeyForFile(database, kKey);
     sqlite3 *db = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ReadingFont.h"
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,7 +34,7 @@ namespace {
 
 // chmlib, loaded with the first help window.
 struct Chmlib {
-    LazyLibrary library{"libchm.so.1"};
+    LazyLibrary library{kChmLibrary};
     TANVEL_LAZY_FUNCTION(library, chm_open);
     TANVEL_LAZY_FUNCTION(library, chm_close);
     TANVEL_LAZY_FUNCTION(library, chm_enumerate);

@@ -6,6 +6,7 @@
 #include "CPredictApp.h"
 #include "WindowFit.h"
 #include "journal/CJournalBandNotes.h"
+#include "journal/JournalRow.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -100,7 +101,7 @@ void CUseScoreDlg::OnInitDialog()
 
     m_target = m_app.m_current.m_scores;
     m_step = {1, 1, 1};
-    m_journal_notes->Show(m_app.m_journal, m_target);
+    m_journal_notes->Show(m_app.m_journal, m_target, PredictionTarget(m_app.m_current), m_app.m_viewed_id);
     const int height = m_journal_notes->isVisibleTo(this) ? kHeight + kNotesExtra : kHeight;
     setFixedSize(kWidth, height);
     setGeometry(m_pos_x, m_pos_y, kWidth, height);
