@@ -145,18 +145,24 @@ int Hundredths(qreal ratio)
     return static_cast<int>(std::lround(ratio * 100));
 }
 
-QString Key(const QString &name, int hundredths)
+// A picture drawn at a size of its own (not its natural one) is told apart by that size.
+QString SizeSuffix(QSize size)
 {
-    return name + QLatin1Char('@') + QString::number(hundredths);
+    return size.isEmpty() ? QString() : QStringLiteral("#%1x%2").arg(size.width()).arg(size.height());
 }
 
-QString FilePath(const QString &name, int hundredths)
+QString Key(const QString &name, int hundredths, QSize size = QSize())
+{
+    return name + QLatin1Char('@') + QString::number(hundredths) + SizeSuffix(size);
+}
+
+QString FilePath(const QString &name, int hundredths, QSize size = QSize())
 {
     QString file = name;
     if (file.startsWith(QLatin1String(":/")))
         file.remove(0, 2);
     file.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return State().folder + QLatin1Char('/') + QString::number(hundredths) + QLatin1Char('/') + file;
+    return State().folder + QLatin1Char('/') + QString::number(hundredths) + QLatin1Char('/') + file + SizeSuffix(size);
 }
 
 qint64 Kb(const QImage &picture)
@@ -175,21 +181,21 @@ void Keep(const QString &key, const QImage &picture, qreal scale)
 }
 
 // Draws the picture, and keeps its file for the next paint and the next run.
-QImage DrawAnew(const QString &name, int hundredths)
+QImage DrawAnew(const QString &name, int hundredths, QSize size = QSize())
 {
     Drawn &state = State();
     const qreal scale = hundredths / 100.0;
-    QImage picture = state.drawer(name, scale);
+    QImage picture = state.drawer(name, scale, size);
     if (picture.isNull())
         return {};
     picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                 : QImage::Format_RGB32);
     // A folder that takes no files is given up for this run: the pictures are kept in memory.
-    if (!state.folder.isEmpty() && !Store(FilePath(name, hundredths), picture)) {
+    if (!state.folder.isEmpty() && !Store(FilePath(name, hundredths, size), picture)) {
         state.folder.clear();
         state.pictures.setMaxCost(0);
     }
-    Keep(Key(name, hundredths), picture, scale);
+    Keep(Key(name, hundredths, size), picture, scale);
     return picture;
 }
 
@@ -236,15 +242,22 @@ bool IsOneToOne(qreal ratio)
 
 QImage DrawnPicture(const QString &name, qreal ratio)
 {
+    if (IsOneToOne(ratio))
+        return {};
+    return DrawnPicture(name, ratio, QSize());
+}
+
+QImage DrawnPicture(const QString &name, qreal ratio, QSize size)
+{
     Drawn &state = State();
-    if (!state.drawer || IsOneToOne(ratio) || ratio <= 0)
+    if (!state.drawer || ratio <= 0)
         return {};
     const int hundredths = Hundredths(ratio);
-    const QString key = Key(name, hundredths);
+    const QString key = Key(name, hundredths, size);
     if (const QImage *kept = state.pictures.object(key))
         return *kept;
     if (!state.folder.isEmpty()) {
-        PictureFile file(FilePath(name, hundredths));
+        PictureFile file(FilePath(name, hundredths, size));
         if (file.Open()) {
             QImage picture = file.Read(QRect(QPoint(0, 0), file.size()));
             if (!picture.isNull()) {
@@ -254,7 +267,7 @@ QImage DrawnPicture(const QString &name, qreal ratio)
             }
         }
     }
-    return DrawAnew(name, hundredths);
+    return DrawAnew(name, hundredths, size);
 }
 
 bool DrawDrawnPicture(QPainter &painter, const QString &name, qreal ratio, const QPoint &at, const QRect &part)

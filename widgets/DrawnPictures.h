@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -22,9 +23,9 @@ class QPainter;
 namespace tanvel {
 
 // Draws the picture `name` (a file name such as "gr.bmp", or ":/bmp/144.bmp" for an embedded
-// bitmap) at `ratio` device pixels to the logical one, with that devicePixelRatio set; a null image
-// for a name it does not know.
-using PictureDrawer = std::function<QImage(const QString &name, qreal ratio)>;
+// bitmap) at `ratio` device pixels to the logical one, with that devicePixelRatio set, `size`
+// logical pixels large (its own size when empty); a null image for a name it does not know.
+using PictureDrawer = std::function<QImage(const QString &name, qreal ratio, QSize size)>;
 
 // Installs the drawer (an empty one turns drawing off) and forgets every picture drawn before.
 void SetPictureDrawer(PictureDrawer drawer);
@@ -45,6 +46,9 @@ bool IsOneToOne(qreal ratio);
 
 // `name` drawn at `ratio`, whole; a null image when the ratio is 1 or no drawer knows the name.
 QImage DrawnPicture(const QString &name, qreal ratio);
+// `name` drawn `size` logical pixels large rather than its own size, for a window that grows with
+// its text; at any ratio, 1 included. Kept like the others.
+QImage DrawnPicture(const QString &name, qreal ratio, QSize size);
 
 // Paints the part `part` (in the picture's logical pixels) of `name` drawn at `ratio`, its corner
 // at `at`; false, painting nothing, when DrawnPicture would give a null image.
