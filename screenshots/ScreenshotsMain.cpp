@@ -11,6 +11,7 @@
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
+#include "CScaledWindowEffect.h"
 #include "CScriptedServices.h"
 #include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
@@ -24,6 +25,7 @@
 #include "prices/PriceFile.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -102,6 +104,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
+    // At a scale below 1 (QT_SCALE_FACTOR=0.75) the windows are painted as the program paints them.
+    if (BelowOneToOne())
+        CScaledWindowEffect::GiveEveryWindow();
     InstallProgramFonts();
     InstallQtChinese();
     installDrawnArt();
@@ -343,11 +348,17 @@ int main(int argc, char **argv)
          "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true},
         {"ask-other-copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
          "/opt/tanvel/tanvel.mdb", true},
+        {"ask-damaged-no-backup", CPredictApp::kDamagedNoBackup, "/home/zhang/tanvel/tanvel.mdb", "", true},
+        {"ask-restored-damaged", CPredictApp::kRestoredDamaged,
+         "/home/zhang/.local/share/tanvel/tanvel-damaged-20111004-102547.mdb", "", true},
+        {"ask-read-only", CPredictApp::kReadOnly, "/home/zhang/tanvel/tanvel.mdb", "", true},
+        {"ask-picture-saved", CUseResultDlg::kPictureSaved, "/home/zhang/图片/周易Quillon-2026-12-14-益.png", "", true},
     };
     for (const auto &n : databaseNotices) {
         CAskDlg notice(&dlg);
         notice.m_only_ok = n.onlyOk;
-        notice.m_text = QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
+        notice.m_text =
+            QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
         SaveModal(notice, n.name, [&] { return notice.exec(); });
     }
 

@@ -1,8 +1,12 @@
 #include "CAskDlg.h"
 #include "CColorEdit.h"
 #include "CPictureButton.h"
+#include "CPredictApp.h"
 
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +85,64 @@ TEST(CAskDlg, LongTextScrollsInsteadOfBeingCut)
                   d.done(1);
               }),
               1);
+}
+
+// Every notice about the database's files, with paths as long as a user's: the dialog keeps its usual
+// size or grows to hold the whole text without a scroll bar, within the screen and over its owner,
+// its buttons below the text, and no line wider than the box (Qt wraps none of them again).
+TEST(CAskDlg, GrowsToHoldItsText)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        const char *first, *second;
+        bool onlyOk;
+        bool wider;
+        const char *last;
+    };
+    const Case cases[] = {
+        {"damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false, false, "备份保持原样。"},
+        {"other backup kept", CPredictApp::kOtherBackupKept,
+         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true, true,
+         "tanvel-0123456789abcdef-20111004-102547.bak"},
+        {"other copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
+         "/opt/tanvel/tanvel.mdb", true, false, "两份不会自动合并，另一份保持原样。"},
+        {"busy", CPredictApp::kBusy, "/home/zhang/.local/share/tanvel/tanvel.mdb", "", true, false,
+         "请关闭那个程序，再重新启动 tanvel。"},
+        {"restored damaged", CPredictApp::kRestoredDamaged,
+         "/home/zhang/.local/share/tanvel/tanvel-20111004-102547.mdb", "", true, false, "tanvel-20111004-102547.mdb"},
+        {"restored newer", CPredictApp::kRestoredNewer,
+         "/home/zhang/.local/share/tanvel/tanvel-20111004-102547.mdb", "", true, false, "tanvel-20111004-102547.mdb"},
+        {"damaged without backup", CPredictApp::kDamagedNoBackup, "/home/zhang/tanvel/tanvel.mdb", "", true, false,
+         "写备份。"},
+        {"read-only", CPredictApp::kReadOnly, "/home/zhang/.local/share/tanvel/tanvel.mdb", "", true, false,
+         "新的预测结果，也不能删除记录。"},
+        {"backup failed", CPredictApp::kBackupFailed, "/home/zhang/.local/share/tanvel/backup", "", true, false,
+         "请检查该文件夹能否写入、磁盘是否已满。"},
+    };
+    QWidget owner;
+    owner.setGeometry(100, 100, 500, 350);
+    owner.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CAskDlg dlg(&owner);
+        dlg.m_only_ok = c.onlyOk;
+        dlg.m_text = QString::fromUtf8(c.text).replace("%1", QString::fromUtf8(c.first)).replace("%2", QString::fromUtf8(c.second));
+        RunDialog(dlg, [&](CAskDlg &d) {
+            CColorEdit *box = d.textBox();
+            EXPECT_GE(d.height(), 270);
+            EXPECT_EQ(d.width() > 408, c.wider);
+            EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "a scroll bar where the screen had room";
+            EXPECT_TRUE(box->toPlainText().endsWith(QString::fromUtf8(c.last))) << box->toPlainText().toStdString();
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                EXPECT_LE(b.layout()->lineCount(), 1) << "wrapped again: " << b.text().toStdString();
+            EXPECT_EQ(d.okButton()->y(), d.height() - 55);
+            EXPECT_GE(d.okButton()->y(), box->geometry().bottom());
+            EXPECT_TRUE(d.screen()->availableGeometry().contains(d.geometry())) << "off the screen";
+            EXPECT_TRUE(d.geometry().contains(owner.geometry().center()));
+            d.done(1);
+        });
+    }
 }
 
 } // namespace
