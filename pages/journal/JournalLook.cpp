@@ -100,6 +100,7 @@ void UseJournalLook(QTreeWidget *table, const char *columns)
 void UseJournalLook(QTreeView *table, const char *columns)
 {
     const std::vector<ListColumn> parsed = ParseColumns(columns);
+    table->header()->setMinimumSectionSize(1); // the widths hold whatever the widest glyph of the face
     for (std::size_t i = 0; i < parsed.size(); ++i)
         table->setColumnWidth(static_cast<int>(i), parsed[i].width);
     table->header()->setStretchLastSection(true);
