@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -183,26 +184,57 @@ bool InstallBackup(const std::string &incoming, const std::string &backup, bool 
     return true;
 }
 
-std::string KeepAside(const std::string &path, const std::string &stamp)
+std::string AsideName(const std::string &path, const std::string &stamp)
 {
     const fs::path from(path);
     const std::string stem = from.stem().string(), extension = from.extension().string();
     std::error_code ec;
     for (int n = 1; n < 100; ++n) {
-        const std::string name = stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension;
-        const fs::path aside = from.parent_path() / name;
-        if (fs::exists(aside, ec) || fs::exists(aside.string() + "-journal", ec))
-            continue;
-        if (::link(path.c_str(), aside.c_str()) != 0) {
-            if (errno == EEXIST)
-                continue;
-            if (!AtomicCopyFile(path, aside.string()))
-                return {};
-        }
-        SyncFolder(from.parent_path());
-        return aside.string();
+        const fs::path aside = from.parent_path() / (stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension);
+        if (!fs::exists(aside, ec) && !fs::exists(aside.string() + "-journal", ec))
+            return aside.string();
     }
     return {};
+}
+
+bool MoveAside(const std::string &path, const std::string &to)
+{
+    if (to.empty() || ::rename(path.c_str(), to.c_str()) != 0)
+        return false;
+    MoveJournal(path, to);
+    SyncFolder(fs::path(to).parent_path());
+    return true;
+}
+
+bool AtomicWriteFile(const std::string &to, const std::string &contents)
+{
+    const fs::path target(to);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string temp = (folder / (TempPrefix(target) + "XXXXXX")).string();
+    Fd out(::mkstemp(temp.data()));
+    if (out.get() < 0)
+        return false;
+    const bool written = WriteAll(out.get(), contents.data(), contents.size()) && ::fchmod(out.get(), 0600) == 0 &&
+                         ::fsync(out.get()) == 0 && out.close();
+    if (!written || ::rename(temp.c_str(), to.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::vector<std::string> BackupsIn(const std::string &folder)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".bak" && it->is_regular_file(ec))
+            found.push_back(it->path().string());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void RemoveLeftoverCopies(const std::string &to)

@@ -38,6 +38,8 @@ public:
     bool ReadEntries(std::vector<JournalEntry> &entries);
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
+    // The prediction with that hidden key; false when there is none.
+    bool ReadById(long long id, JournalRow &row);
 
     // A value typed by the user (it replaces a halted day), or the removal of either; one
     // transaction each.
@@ -66,6 +68,10 @@ public:
 
     static constexpr const char *kTable = "data_outcome";
 
+    // Makes the journal's tables in a database that has the store's counter, in one transaction of
+    // their own; true when they are there afterwards.
+    static bool EnsureTablesIn(sqlite3 *db);
+
 private:
     // Which of the journal's tables the file has.
     struct Schema {
@@ -77,6 +83,7 @@ private:
         bool Whole() const { return outcome && file && files && halted && undo; }
     };
     Schema ReadSchema();
+    static Schema ReadSchemaOf(sqlite3 *db);
     sqlite3 *Connection() const;
     bool EnsureTables();
     bool Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows);
