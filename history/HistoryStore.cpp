@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include <unistd.h>
@@ -166,8 +167,13 @@ Stamp HistoryStore::Now() const
 {
     if (m_clock)
         return m_clock();
+    // The local time, as the program's clock gives it.
     using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return duration_cast<milliseconds>(now.time_since_epoch()).count() + static_cast<Stamp>(local.tm_gmtoff) * 1000;
 }
 
 bool HistoryStore::StampNow()
@@ -345,10 +351,11 @@ std::optional<HistoryStore::FileState> HistoryStore::NotedCopy(const std::string
     return state;
 }
 
-void HistoryStore::Close()
+void HistoryStore::Close(bool writeOrders)
 {
     if (m_connection) {
-        ApplyRenumbering();
+        if (writeOrders)
+            ApplyRenumbering();
         Sql().sqlite3_close_v2(m_connection);
         m_connection = nullptr;
     }

@@ -54,7 +54,9 @@ public:
     // Opens the file only to read it: nothing is ever written into it (a damaged file the user
     // chose to keep, shown but not changed).
     bool OpenReadOnly(const std::string &path);
-    void Close();
+    // With writeOrders, the orders a delete left to the close are written first; a damaged file is
+    // closed without.
+    void Close(bool writeOrders = true);
     bool IsOpen() const { return m_connection != nullptr; }
     // Whether a change can be written: the file and its folder (where the journal goes) take writes.
     bool IsWritable() const;
@@ -100,8 +102,8 @@ public:
     // or in the data home) when it last told the user about it; nothing when there is no note.
     std::optional<FileState> NotedCopy(const std::string &copyPath) const;
 
-    // The time the store stamps its changes with (a save's time, a delete's, an outcome's);
-    // milliseconds since 1970 from the system clock until set.
+    // The time the store stamps its changes with (a save's time, a delete's, an outcome's):
+    // milliseconds since 1970 in local time, from the system clock until set.
     using Clock = std::function<Stamp()>;
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     Stamp Now() const;

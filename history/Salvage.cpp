@@ -21,14 +21,16 @@ constexpr long long kReach = 10000;
 
 // Hands every row of table that can be read to take (rowid first, then the columns), in key order.
 // Past a row that cannot be read the keys after it are looked up alone, up to bound (or kReach
-// past the last that read), and the scan goes on from the first that reads.
+// past the last that read), and the scan goes on from the first that reads. True when nothing
+// failed to read: every row of the table was handed over.
 template <class Take>
-void Walk(sqlite3 *db, const std::string &table, const std::string &columns, long long bound, Take take)
+bool Walk(sqlite3 *db, const std::string &table, const std::string &columns, long long bound, Take take)
 {
     Stmt scan = Prepare(db, "SELECT rowid, " + columns + " FROM " + table + " WHERE rowid > ? ORDER BY rowid");
     Stmt one = Prepare(db, "SELECT rowid, " + columns + " FROM " + table + " WHERE rowid = ?");
     if (!scan || !one)
-        return;
+        return false;
+    bool whole = true;
     long long last = 0;
     for (;;) {
         int rc = SQLITE_DONE;
@@ -39,7 +41,8 @@ void Walk(sqlite3 *db, const std::string &table, const std::string &columns, lon
             }
         Sql().sqlite3_reset(scan.get());
         if (rc == SQLITE_DONE)
-            return;
+            return whole;
+        whole = false;
         bool found = false;
         for (long long key = last + 1; key <= std::max(bound, last + kReach) && !found; ++key) {
             if (Sql().sqlite3_bind_int64(one.get(), 1, key) == SQLITE_OK && Sql().sqlite3_step(one.get()) == SQLITE_ROW) {
@@ -50,7 +53,7 @@ void Walk(sqlite3 *db, const std::string &table, const std::string &columns, lon
             Sql().sqlite3_reset(one.get());
         }
         if (!found)
-            return;
+            return false;
     }
 }
 
@@ -102,6 +105,8 @@ Salvage::Result Salvage::FromFile(const std::string &path)
     std::shared_ptr<sqlite3> db = RowLedger::OpenToRead(path);
     if (!db)
         return result;
+    // A file shorter than its header says (its end cut off) opens only so; the connection reads.
+    Sql().sqlite3_exec(db.get(), "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     std::set<std::string> tables;
     {
         Stmt s = Prepare(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -138,8 +143,9 @@ Salvage::Result Salvage::FromFile(const std::string &path)
         Walk(db.get(), "data_outcome_file", "name", Bound(db.get(), "data_outcome_file"),
              [&](sqlite3_stmt *s) { files[Sql().sqlite3_column_int64(s, 0)] = Text(s, 1); });
     std::map<long long, Outcome> outcomes;
+    bool outcomesWhole = true;
     if (tables.count("data_outcome_halted"))
-        Walk(db.get(), "data_outcome_halted", "file", bound, [&](sqlite3_stmt *s) {
+        outcomesWhole &= Walk(db.get(), "data_outcome_halted", "file", bound, [&](sqlite3_stmt *s) {
             Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
             o.kind = Outcome::Kind::Halted;
             o.source = files[Sql().sqlite3_column_int64(s, 1)];
@@ -147,7 +153,8 @@ Salvage::Result Salvage::FromFile(const std::string &path)
     if (tables.count("data_outcome")) {
         // A change counts before a halt, as the journal reads them; an earlier file has no file column.
         Stmt column = Prepare(db.get(), "SELECT file FROM data_outcome LIMIT 0");
-        Walk(db.get(), "data_outcome", column ? "change, by_hand, file" : "change, by_hand, NULL", bound, [&](sqlite3_stmt *s) {
+        outcomesWhole &= Walk(db.get(), "data_outcome", column ? "change, by_hand, file" : "change, by_hand, NULL", bound,
+                              [&](sqlite3_stmt *s) {
             Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
             o.kind = Outcome::Kind::Change;
             o.change = Sql().sqlite3_column_double(s, 1);
@@ -184,6 +191,8 @@ Salvage::Result Salvage::FromFile(const std::string &path)
             const Stamp at = row.outcome.set_at;
             row.outcome = it->second;
             row.outcome.set_at = at;
+        } else if (!outcomesWhole) {
+            row.outcome.set_at = 0; // its outcome may be on a page that did not read: not known
         }
         rows.emplace_back(row, key);
     }

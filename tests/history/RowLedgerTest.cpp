@@ -2,6 +2,7 @@
 // tombstones whoever deletes, outcomes with their time, the digest, the union of copies written
 // into real files, and what is salvaged from a damaged one.
 
+#include "DamagedFiles.h"
 #include "DatabaseKey.h"
 #include "HistoryRows.h"
 #include "HistoryStore.h"
@@ -329,31 +330,6 @@ TEST(RowLedger, RowsTakenInFollowInTheOrderTheyWereSaved)
     EXPECT_EQ(Orders(a), (std::vector<int>{1, 2, 3, 4}));
     ASSERT_TRUE(RowLedger::MergeInto(a.connection(), ReadOpen(a), ReadOpen(b), counts));
     EXPECT_FALSE(counts.Any()) << "taken in again: nothing";
-}
-
-// Zeroes the page of the file that holds the row with that key in table, found by trying each page
-// on a copy: a bad sector in the middle of the table, rows readable on both sides of it.
-bool DamagePageHolding(const std::string &path, const std::string &table, long long key)
-{
-    const auto pageCount = static_cast<long long>(std::filesystem::file_size(path) / 1024);
-    const std::string trial = path + ".trial";
-    for (long long page = 2; page <= pageCount; ++page) {
-        std::filesystem::copy_file(path, trial, std::filesystem::copy_options::overwrite_existing);
-        {
-            std::fstream f(trial, std::ios::binary | std::ios::in | std::ios::out);
-            f.seekp(static_cast<std::streamoff>((page - 1) * 1024));
-            f << std::string(1024, '\0');
-        }
-        const auto reads = [&](long long k) {
-            return Exec(trial, "CREATE TEMP TABLE x AS SELECT * FROM " + table + " WHERE rowid = " + std::to_string(k));
-        };
-        if (!reads(key) && reads(1) && reads(key + 40)) {
-            std::filesystem::rename(trial, path);
-            return true;
-        }
-    }
-    std::filesystem::remove(trial);
-    return false;
 }
 
 TEST(Salvage, ReadsEveryRowPastADamagedPage)
