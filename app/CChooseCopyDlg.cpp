@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kWidth = 408;
 constexpr int kHeight = 270;
-constexpr QRect kTextRect(26, 22, 360, 48);
-constexpr QRect kListRect(26, 72, 360, 132);
+constexpr QRect kTextRect(26, 36, 360, 46);
+constexpr QRect kListRect(26, 84, 360, 122);
 
 } // namespace
 

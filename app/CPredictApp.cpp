@@ -113,7 +113,8 @@ void CPredictApp::RemoveUnfinishedCopies()
     // Copies that a kill stopped before their rename; this run's lock keeps any other run of this
     // data folder from copying now.
     const std::string incoming = m_backup_path.empty() ? std::string() : IncomingBackupPath(m_backup_path);
-    for (const std::string &target : {databasePath(), m_backup_path, incoming, m_old_backup_path})
+    const std::string notices = (fs::path(m_data_folder) / KeptNotices::kFileName).string();
+    for (const std::string &target : {databasePath(), m_backup_path, incoming, m_old_backup_path, notices})
         if (!target.empty())
             RemoveLeftoverCopies(target);
     // A backup killed before its check: the one in place is the last good one.
@@ -294,8 +295,8 @@ void CPredictApp::MergeWithBackups()
             const bool another = !here.ledger.empty() && !here.identity.empty() && !copy->identity.empty() &&
                                  here.identity != copy->identity;
             if (another && m_services.ask(Fill(kOfferBackup, std::to_string(here.Rows()),
-                                               LastChangeText(here.ledger, databasePath()), std::to_string(copy->Rows()),
-                                               LastChangeText(copy->ledger, generation)),
+                                               LastChangeText(here.ledger, databasePath()).substr(0, 10),
+                                               std::to_string(copy->Rows()), LastChangeText(copy->ledger, generation).substr(0, 10)),
                                           false) != 1) {
                 copy.reset();
                 KeepAsideTold(generation, kOtherBackupKept);
@@ -315,7 +316,7 @@ void CPredictApp::MergeWithBackups()
     }
     if (total.Any()) {
         m_history.LoadHistory();
-        TellMerged("\r\n  数据库与它的备份已经合并，没有丢掉任何记录：\r\n", total);
+        m_services.ask(MergedText(kMergedBackup, total, m_history.m_total_count), true);
     }
 }
 
@@ -356,13 +357,11 @@ void CPredictApp::MergeOtherCopy(bool broughtAlong)
     if (copy && RowLedger::Read(db, here) && Merge(here.ledger, copy->ledger) != here.ledger) {
         RowLedger::MergeCounts counts;
         if (!another || m_services.ask(Fill(kOfferOtherCopy, other, std::to_string(copy->Rows()),
-                                            LastChangeText(copy->ledger, other)),
+                                            LastChangeText(copy->ledger, other).substr(0, 10)),
                                        false) == 1) {
             if (TakeIn(*copy, counts)) {
                 m_history.LoadHistory();
-                TellMerged("\r\n  另一份数据库中有这里没有的记录，已经\r\n  合并进来（那一份保持原样）：\r\n  " + other +
-                               "\r\n",
-                           counts);
+                m_services.ask(MergedText(Fill(kMergedOtherCopy, other), counts, m_history.m_total_count), true);
             } else {
                 m_services.alert(HistoryStore::kSaveFailed);
             }
@@ -424,12 +423,12 @@ void CPredictApp::OfferOtherFolders()
         return;
     }
     m_history.LoadHistory();
-    TellMerged("\r\n  所选的备份已经合并进来：\r\n  " + (taken.choice.folder.empty() ? taken.choice.file : taken.choice.folder) +
-                   "\r\n",
-               counts);
+    m_services.ask(MergedText(Fill(kMergedChosen, taken.choice.folder.empty() ? taken.choice.file : taken.choice.folder),
+                              counts, m_history.m_total_count),
+                   true);
 }
 
-void CPredictApp::TellMerged(const std::string &heading, const RowLedger::MergeCounts &counts)
+std::string CPredictApp::MergedText(const std::string &heading, const RowLedger::MergeCounts &counts, int total)
 {
     std::string text = heading + "\r\n";
     if (counts.added > 0)
@@ -437,9 +436,8 @@ void CPredictApp::TellMerged(const std::string &heading, const RowLedger::MergeC
     if (counts.removed > 0)
         text += "  别处删除的 " + std::to_string(counts.removed) + " 条，这里也删除了；\r\n";
     if (counts.updated > 0)
-        text += "  " + std::to_string(counts.updated) + " 条的实际结果改为别处较新的；\r\n";
-    text += "  现在共有 " + std::to_string(m_history.m_total_count) + " 条预测记录。";
-    m_services.ask(text, true);
+        text += "  " + std::to_string(counts.updated) + " 条的实际结果改用别处较新的；\r\n";
+    return text + "  现在共有 " + std::to_string(total) + " 条预测记录。";
 }
 
 bool CPredictApp::DatabaseDigest(std::string &digest, Ledger *here)
@@ -523,13 +521,14 @@ bool CPredictApp::Backup()
     std::string written;
     Ledger holds;
     bool foreign = false;
+    bool made = false;
     {
         HistoryStore copy(Silent());
         copy.SetClock([this] { return Now(); });
         StoredCopy fresh;
-        if (!copy.Open(incoming) || !RowLedger::Read(copy.connection(), fresh))
-            return failed();
-        if (Exists(m_backup_path) && !(known && m_backed_up->ledger && Merge(fresh.ledger, *m_backed_up->ledger) == fresh.ledger)) {
+        made = copy.Open(incoming) && RowLedger::Read(copy.connection(), fresh);
+        if (made && Exists(m_backup_path) &&
+            !(known && m_backed_up->ledger && Merge(fresh.ledger, *m_backed_up->ledger) == fresh.ledger)) {
             std::optional<StoredCopy> inPlace = RowLedger::ReadFile(m_backup_path);
             if (!inPlace) {
                 Salvage::Result salvaged = Salvage::FromFile(m_backup_path);
@@ -539,17 +538,18 @@ bool CPredictApp::Backup()
             foreign = !inPlace->ledger.empty() && !inPlace->identity.empty() && !fresh.identity.empty() &&
                       inPlace->identity != fresh.identity && !HoldsEveryIdentity(fresh.ledger, inPlace->ledger);
             RowLedger::MergeCounts counts;
-            if (!foreign && !inPlace->ledger.empty()) {
-                if (!RowLedger::MergeInto(copy.connection(), fresh, *inPlace, counts))
-                    return failed();
-                if (counts.Any() && !RowLedger::Read(copy.connection(), fresh))
-                    return failed();
-            }
+            if (!foreign && !inPlace->ledger.empty())
+                made = RowLedger::MergeInto(copy.connection(), fresh, *inPlace, counts) &&
+                       (!counts.Any() || RowLedger::Read(copy.connection(), fresh));
         }
-        written = RowLedger::Digest(fresh.ledger);
-        RowLedger::StoreDigest(copy.connection(), written);
-        holds = std::move(fresh.ledger);
+        if (made) {
+            written = RowLedger::Digest(fresh.ledger);
+            RowLedger::StoreDigest(copy.connection(), written);
+            holds = std::move(fresh.ledger);
+        }
     }
+    if (!made)
+        return failed();
     if (!foreign && current && *current == written) {
         fs::remove(incoming, ec);
         m_backed_up = KnownBackup{written, std::move(holds), false, false};
@@ -724,15 +724,30 @@ bool CPredictApp::NothingWritten()
     return false;
 }
 
-bool CPredictApp::ReadBack(const RowId &uid, const std::function<bool(long long id)> &check,
-                           const std::function<bool(long long id)> &redo)
+bool CPredictApp::ChangeOutcome(long long id, const std::function<bool(long long id)> &write,
+                                const std::function<bool(const JournalRow &row)> &holds)
 {
-    long long id = 0;
-    if (!m_damaged && m_history.FindRow(uid, id)) {
-        if (check(id))
+    if (m_damaged)
+        return NothingWritten();
+    RowId uid;
+    const bool named = m_history.RowIdOf(id, uid);
+    if (!write(id)) {
+        m_services.alert(HistoryStore::kSaveFailed);
+        return false;
+    }
+    BackupAfterChange();
+    if (!named)
+        return true; // a file without identities: nothing to read back by
+    // Read back from the database open now; in one that replaced the one written, written again.
+    const auto held = [&](long long at) {
+        JournalRow row;
+        return m_journal.ReadById(at, row) && holds(row);
+    };
+    long long at = 0;
+    if (!m_damaged && m_history.FindRow(uid, at)) {
+        if (held(at))
             return true;
-        // The database was replaced in between and its copy of the row lacks the change.
-        if (redo(id) && check(id)) {
+        if (write(at) && held(at)) {
             BackupAfterChange();
             return true;
         }
@@ -783,46 +798,16 @@ bool CPredictApp::DeleteRecord(int position)
 
 bool CPredictApp::SetOutcome(long long id, double change)
 {
-    if (m_damaged)
-        return NothingWritten();
-    RowId uid;
-    const bool named = m_history.RowIdOf(id, uid);
-    if (!m_journal.SetOutcome(id, change)) {
-        m_services.alert(HistoryStore::kSaveFailed);
-        return false;
-    }
-    BackupAfterChange();
-    if (!named)
-        return true;
-    return ReadBack(
-        uid,
-        [&](long long at) {
-            JournalRow row;
-            return m_journal.ReadById(at, row) && row.has_outcome && row.by_hand && row.change == change;
-        },
-        [&](long long at) { return m_journal.SetOutcome(at, change); });
+    return ChangeOutcome(
+        id, [&](long long at) { return m_journal.SetOutcome(at, change); },
+        [&](const JournalRow &row) { return row.has_outcome && row.by_hand && row.change == change; });
 }
 
 bool CPredictApp::ClearOutcome(long long id)
 {
-    if (m_damaged)
-        return NothingWritten();
-    RowId uid;
-    const bool named = m_history.RowIdOf(id, uid);
-    if (!m_journal.ClearOutcome(id)) {
-        m_services.alert(HistoryStore::kSaveFailed);
-        return false;
-    }
-    BackupAfterChange();
-    if (!named)
-        return true;
-    return ReadBack(
-        uid,
-        [&](long long at) {
-            JournalRow row;
-            return m_journal.ReadById(at, row) && !row.has_outcome && !row.suspended;
-        },
-        [&](long long at) { return m_journal.ClearOutcome(at); });
+    return ChangeOutcome(
+        id, [&](long long at) { return m_journal.ClearOutcome(at); },
+        [](const JournalRow &row) { return !row.has_outcome && !row.suspended; });
 }
 
 int CPredictApp::ImportOutcomes(const std::vector<ImportWrite> &writes, const std::string &source)

@@ -57,50 +57,55 @@ public:
     // A question: 【确定】 makes a new database of what the damaged file ("%1") still holds ("%2"
     // predictions) and the last good backup ("%3"); 【取消】 leaves the program without a database
     // it writes to.
-    static constexpr const char *kDamaged = "\r\n  数据库文件已损坏：\r\n  %1\r\n\r\n"
-                                            "  仍能读出 %2 条预测记录，最近一次完好的\r\n"
-                                            "  备份有 %3 条。点击【确定】，把两者合并\r\n"
-                                            "  成新的数据库，损坏的文件改名留在原处；\r\n"
-                                            "  点击【取消】，本次运行不写入数据库。";
-    static constexpr const char *kDamagedNoBackup = "\r\n  数据库文件已损坏：\r\n  %1\r\n\r\n"
-                                                    "  仍能读出 %2 条预测记录，没有完好的备份。\r\n"
-                                                    "  点击【确定】，用它们建立新的数据库，损坏\r\n"
-                                                    "  的文件改名留在原处；点击【取消】，本次\r\n"
-                                                    "  运行不写入数据库。";
+    static constexpr const char *kDamaged = "\r\n  数据库文件已损坏：\r\n  %1\r\n"
+                                            "  仍能读出 %2 条，备份中有 %3 条。\r\n"
+                                            "  【确定】两者合并成新的数据库，损坏的\r\n"
+                                            "  文件改名留在原处。【取消】本次运行\r\n"
+                                            "  不写入数据库。";
+    static constexpr const char *kDamagedNoBackup = "\r\n  数据库文件已损坏：\r\n  %1\r\n"
+                                                    "  仍能读出 %2 条，没有完好的备份。\r\n"
+                                                    "  【确定】用它们建立新的数据库，损坏的\r\n"
+                                                    "  文件改名留在原处。【取消】本次运行\r\n"
+                                                    "  不写入数据库。";
     // After 【确定】: "%1" predictions read from the damaged file, "%2" added from the backup, "%3"
     // in all, "%4" the damaged file's new name.
-    static constexpr const char *kRecovered = "\r\n  已建立新的数据库：从损坏的文件读出\r\n"
-                                              "  %1 条，从备份补回 %2 条，共 %3 条。\r\n\r\n"
+    static constexpr const char *kRecovered = "\r\n  已建立新的数据库：仍能读出 %1 条，\r\n"
+                                              "  从备份补回 %2 条，共 %3 条。\r\n\r\n"
                                               "  损坏的文件没有删除，改名为：\r\n  %4";
     // Recorded before the damaged file is moved, so that a run ending before kRecovered is shown
     // still names it at the next start.
-    static constexpr const char *kDamagedKept = "\r\n  数据库文件曾经损坏，已换成新的数据库。\r\n\r\n"
+    static constexpr const char *kDamagedKept = "\r\n  数据库文件损坏过，已建立新的数据库。\r\n\r\n"
                                                 "  损坏的文件没有删除，改名为：\r\n  %1";
     // A change asked for while the damaged file is kept ("%1").
-    static constexpr const char *kNotWriting = "\r\n  数据库文件已损坏，本次运行不写入它：\r\n  %1\r\n\r\n"
-                                               "  这次的改动没有保存。重新启动 tanvel，\r\n"
+    static constexpr const char *kNotWriting = "\r\n  数据库文件已损坏，这次的改动没有保存：\r\n  %1\r\n\r\n"
+                                               "  本次运行不写入损坏的文件。重新启动后，\r\n"
                                                "  在询问时点击【确定】，即可用仍能读出\r\n"
                                                "  的记录和备份建立新的数据库。";
     // The backup in this folder's backup's place is another database's: "%1" and "%2" the
-    // database's predictions and last change, "%3" and "%4" the backup's.
+    // database's predictions and the day of its last change, "%3" and "%4" the backup's.
     static constexpr const char *kOfferBackup = "\r\n  备份与数据库不是同一份：\r\n"
-                                                "  数据库 %1 条，最后改动于 %2；\r\n"
-                                                "  备份 %3 条，最后改动于 %4。\r\n\r\n"
-                                                "  点击【确定】，把备份中的记录合并进来；\r\n"
-                                                "  点击【取消】，不合并，备份改名留存。";
-    static constexpr const char *kOtherBackupKept = "\r\n  原来的备份与数据库不是同一份，\r\n"
-                                                    "  没有合并。它没有删除，改名为：\r\n  %1";
+                                                "  数据库 %1 条，最后改动 %2；\r\n"
+                                                "  备份 %3 条，最后改动 %4。\r\n\r\n"
+                                                "  【确定】把备份中的记录合并进来；\r\n"
+                                                "  【取消】不合并，备份改名留存。";
+    static constexpr const char *kOtherBackupKept = "\r\n  原来的备份与数据库不是同一份，没有\r\n"
+                                                    "  合并。它没有删除，改名为：\r\n  %1";
     // The other copy of the user's database ("%1", beside the program or in the data home) is
-    // another database: "%2" its predictions, "%3" its last change.
+    // another database: "%2" its predictions, "%3" the day of its last change.
     static constexpr const char *kOfferOtherCopy = "\r\n  另一份数据库中有这里没有的记录：\r\n  %1\r\n"
-                                                   "  （%2 条，最后改动于 %3）\r\n\r\n"
-                                                   "  点击【确定】，合并进现在使用的数据库；\r\n"
-                                                   "  点击【取消】，不合并，它有改动时再问。";
+                                                   "  （%2 条，最后改动 %3）\r\n\r\n"
+                                                   "  【确定】合并进现在使用的数据库；\r\n"
+                                                   "  【取消】不合并，它有改动时再问。";
     // An older generation of the backup held predictions the new one lacks (rows deleted before
     // deletes were recorded): kept under "%1" rather than dropped.
     static constexpr const char *kPreviousKept = "\r\n  较早的一份备份中有现在的备份里没有的\r\n"
                                                  "  记录（也许是以前删除的），没有丢弃，\r\n"
                                                  "  改名为：\r\n  %1";
+    // Told after a copy was taken in: the heading ("%1" the copy taken in), then each kind of change.
+    static constexpr const char *kMergedBackup = "\r\n  数据库与它的备份已经合并，一条不少：\r\n";
+    static constexpr const char *kMergedOtherCopy = "\r\n  已把另一份数据库合并进来（它保持原样）：\r\n"
+                                                    "  %1\r\n";
+    static constexpr const char *kMergedChosen = "\r\n  所选的备份已经合并进来：\r\n  %1\r\n";
     // Above the list of other folders' backups, for a folder that holds no prediction yet.
     static constexpr const char *kChooseCopy = "这个文件夹里还没有预测记录。数据文件夹中有下面这些备份，"
                                                "可以选一份合并进来：";
@@ -114,6 +119,10 @@ public:
     // As the program starts: the folders that ChooseDataLocations picked, with the backup of
     // earlier versions.
     CPredictApp(CServices &services, std::string programFolder, const DataLocations &data);
+
+    // What a merge brought, as the user is told it: the heading (kMerged…, filled in), a line for
+    // each kind of change, and the predictions there are now.
+    static std::string MergedText(const std::string &heading, const RowLedger::MergeCounts &counts, int total);
 
     // A notice of the program with its "%1" … "%4" filled in.
     static std::string Fill(const char *text, const std::string &first = {}, const std::string &second = {},
@@ -216,17 +225,15 @@ private:
     bool Backup();
     void BackupAfterChange();
     bool BackupFailed();
-    // After a change: whether the database open now holds what was written (check), carrying it
-    // into a database that replaced the one written (redo, by the row's key there).
-    bool ReadBack(const RowId &uid, const std::function<bool(long long id)> &check,
-                  const std::function<bool(long long id)> &redo);
+    // An outcome change (write, by the row's key) that counts only once the database open after its
+    // backup holds it (holds), written again into a database that replaced the one written.
+    bool ChangeOutcome(long long id, const std::function<bool(long long id)> &write,
+                       const std::function<bool(const JournalRow &row)> &holds);
     // A change asked for while nothing may be written: told, and refused.
     bool NothingWritten();
     // The notice in the program's own message dialog, "%1" … "%4" filled in.
     void Tell(const char *text, const std::string &first = {}, const std::string &second = {},
               const std::string &third = {}, const std::string &fourth = {});
-    // What a merge brought, told after it: heading, then each kind of change on a line.
-    void TellMerged(const std::string &heading, const RowLedger::MergeCounts &counts);
     // The time for the name of a file kept aside.
     std::string Stamp();
     // The services' clock as the ledger's stamps.

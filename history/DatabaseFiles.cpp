@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -136,12 +137,13 @@ bool CopyContents(int in, int out)
 
 } // namespace
 
-bool AtomicCopyFile(const std::string &from, const std::string &to)
-{
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        return false;
+namespace {
 
+// A new file at `to`: a temporary file in the target folder (made when missing), filled, flushed
+// to disk and renamed over the target. Either the whole new file is there afterwards, or `to` is as
+// it was.
+bool ReplaceAtomically(const std::string &to, const std::function<bool(int fd)> &fill)
+{
     const fs::path target(to);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
@@ -151,14 +153,26 @@ bool AtomicCopyFile(const std::string &from, const std::string &to)
     Fd out(::mkstemp(temp.data()));
     if (out.get() < 0)
         return false;
-    const bool written = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), 0600) == 0 &&
-                         ::fsync(out.get()) == 0 && out.close();
+    const bool written = fill(out.get()) && ::fchmod(out.get(), 0600) == 0 && ::fsync(out.get()) == 0 && out.close();
     if (!written || ::rename(temp.c_str(), to.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     SyncFolder(folder); // the rename itself made durable
     return true;
+}
+
+} // namespace
+
+bool AtomicCopyFile(const std::string &from, const std::string &to)
+{
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    return in.get() >= 0 && ReplaceAtomically(to, [&in](int out) { return CopyContents(in.get(), out); });
+}
+
+bool AtomicWriteFile(const std::string &to, const std::string &contents)
+{
+    return ReplaceAtomically(to, [&contents](int out) { return WriteAll(out, contents.data(), contents.size()); });
 }
 
 std::string PreviousBackupPath(const std::string &backup)
@@ -203,26 +217,6 @@ bool MoveAside(const std::string &path, const std::string &to)
         return false;
     MoveJournal(path, to);
     SyncFolder(fs::path(to).parent_path());
-    return true;
-}
-
-bool AtomicWriteFile(const std::string &to, const std::string &contents)
-{
-    const fs::path target(to);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string temp = (folder / (TempPrefix(target) + "XXXXXX")).string();
-    Fd out(::mkstemp(temp.data()));
-    if (out.get() < 0)
-        return false;
-    const bool written = WriteAll(out.get(), contents.data(), contents.size()) && ::fchmod(out.get(), 0600) == 0 &&
-                         ::fsync(out.get()) == 0 && out.close();
-    if (!written || ::rename(temp.c_str(), to.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace tanvel {
 
 namespace {
 
+using sql::BindText;
 using sql::Prepare;
 using sql::Stmt;
 using sql::Text;
@@ -88,11 +89,6 @@ DROP TABLE data_history_made_elsewhere;
 constexpr const char *kColumns =
     R"("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao)";
 
-bool BindText(sqlite3_stmt *s, int index, const std::string &text)
-{
-    return Sql().sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
 } // namespace
 
 bool HistoryStore::InRanges(const std::vector<std::pair<long long, long long>> &ranges, long long id)
@@ -115,28 +111,35 @@ bool HistoryStore::Exec(const char *sql)
     return m_connection && Sql().sqlite3_exec(m_connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool HistoryStore::Open(const std::string &path)
+int HistoryStore::Connect(const std::string &path, int flags)
 {
     Close();
     const std::string key = KeyForFile(path, kKey);
-    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, flags, nullptr) != SQLITE_OK ||
         Sql().sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
         Close();
-        return false;
+        return -1;
     }
     Sql().sqlite3_busy_timeout(m_connection, kBusyWaitMs);
     // The key is only checked when the first page is read: a wrong key or a file that is no
     // database fails here.
     Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
     if (!tables || Sql().sqlite3_step(tables.get()) != SQLITE_ROW) {
+        tables.reset();
         Close();
-        return false;
+        return -1;
     }
-    const bool empty = Sql().sqlite3_column_int(tables.get(), 0) == 0;
-    tables.reset();
+    return Sql().sqlite3_column_int(tables.get(), 0);
+}
+
+bool HistoryStore::Open(const std::string &path)
+{
+    const int tables = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (tables < 0)
+        return false;
     // A new file that cannot get its table is no database to work with; a file that cannot take
     // what is missing (read-only) is still read as far as it goes.
-    if (!AddMissingTables() && empty) {
+    if (!AddMissingTables() && tables == 0) {
         Close();
         return false;
     }
@@ -146,21 +149,7 @@ bool HistoryStore::Open(const std::string &path)
 
 bool HistoryStore::OpenReadOnly(const std::string &path)
 {
-    Close();
-    const std::string key = KeyForFile(path, kKey);
-    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        Sql().sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
-        Close();
-        return false;
-    }
-    Sql().sqlite3_busy_timeout(m_connection, kBusyWaitMs);
-    Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
-    if (!tables || Sql().sqlite3_step(tables.get()) != SQLITE_ROW) {
-        tables.reset();
-        Close();
-        return false;
-    }
-    return true;
+    return Connect(path, SQLITE_OPEN_READONLY) >= 0;
 }
 
 Stamp HistoryStore::Now() const

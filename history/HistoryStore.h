@@ -146,6 +146,9 @@ public:
     int m_loaded_count = 0;
 
 private:
+    // Opens the file with the program's key: the number of its tables, or -1 when it is no database
+    // of ours or cannot be opened (the store is closed then).
+    int Connect(const std::string &path, int flags);
     bool Exec(const char *sql);
     bool AddMissingTables();
     // Each returns SQLite's result: SQLITE_OK, or the error that stopped it.

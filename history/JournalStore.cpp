@@ -13,7 +13,9 @@ namespace tanvel {
 
 namespace {
 
+using sql::Bind;
 using sql::Prepare;
+using sql::Run;
 using sql::Stmt;
 using sql::Transaction;
 
@@ -77,23 +79,6 @@ constexpr const char *kHistoryColumns =
 using Held = OutcomeWriter::Held;
 constexpr int kChange = OutcomeWriter::kChange;
 constexpr int kHalted = OutcomeWriter::kHalted;
-
-bool Bind(sqlite3_stmt *s, int index, long long id)
-{
-    return Sql().sqlite3_bind_int64(s, index, id) == SQLITE_OK;
-}
-
-bool BindFile(sqlite3_stmt *s, int index, long long file)
-{
-    return (file != 0 ? Sql().sqlite3_bind_int64(s, index, file) : Sql().sqlite3_bind_null(s, index)) == SQLITE_OK;
-}
-
-// Runs a prepared statement once to its end and makes it ready for the next run.
-bool Run(sqlite3_stmt *s)
-{
-    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
-    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
-}
 
 } // namespace
 
@@ -342,7 +327,7 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         const bool logged =
             Bind(l, 1, w.id) && Sql().sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
             (before.kind == kChange ? Sql().sqlite3_bind_double(l, 3, before.change) : Sql().sqlite3_bind_null(l, 3)) == SQLITE_OK &&
-            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
+            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && sql::BindKeyOrNull(l, 5, before.file) &&
             Sql().sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && Sql().sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
             Bind(l, 8, file) && Run(l);
         if (!logged || !writer.Write(w.id, after))

@@ -8,8 +8,9 @@
 //   data_import_undo     what the last import changed, as it was before and as the import left it.
 // The tables and their triggers are made, or brought up from an earlier version's data_outcome, in
 // one transaction when the first outcome is written. Triggers on data_history delete a
-// prediction's outcome with it, whichever code deletes the row, and every outcome change raises the
-// store's change counter. data_history itself is never altered, and an earlier version reads and
+// prediction's outcome with it, whichever code deletes the row; every outcome change raises the
+// store's change counter, and the ledger's triggers (RowLedger.h) stamp it with the time it was
+// set. data_history itself is never altered, and an earlier version reads and
 // writes data_outcome as before (it sees no halted day), so a database with outcomes still opens
 // there.
 

@@ -4,24 +4,10 @@ namespace tanvel {
 
 namespace {
 
+using sql::Bind;
+using sql::BindText;
 using sql::Prepare;
-
-bool Bind(sqlite3_stmt *s, int index, long long id)
-{
-    return Sql().sqlite3_bind_int64(s, index, id) == SQLITE_OK;
-}
-
-bool BindFile(sqlite3_stmt *s, int index, long long file)
-{
-    return (file != 0 ? Sql().sqlite3_bind_int64(s, index, file) : Sql().sqlite3_bind_null(s, index)) == SQLITE_OK;
-}
-
-// Runs a prepared statement once to its end and makes it ready for the next run.
-bool Run(sqlite3_stmt *s)
-{
-    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
-    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
-}
+using sql::Run;
 
 } // namespace
 
@@ -87,9 +73,9 @@ bool OutcomeWriter::Write(long long id, const Held &held)
     case kChange:
         return Bind(m_set.get(), 1, id) && Sql().sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
                Sql().sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
-               BindFile(m_set.get(), 4, held.file) && Run(m_set.get()) && Remove(m_halt_unset.get(), id);
+               sql::BindKeyOrNull(m_set.get(), 4, held.file) && Run(m_set.get()) && Remove(m_halt_unset.get(), id);
     case kHalted:
-        return Bind(m_halt_set.get(), 1, id) && BindFile(m_halt_set.get(), 2, held.file) && Run(m_halt_set.get()) &&
+        return Bind(m_halt_set.get(), 1, id) && sql::BindKeyOrNull(m_halt_set.get(), 2, held.file) && Run(m_halt_set.get()) &&
                Remove(m_unset.get(), id);
     default:
         return Remove(m_unset.get(), id) && Remove(m_halt_unset.get(), id);
@@ -98,10 +84,7 @@ bool OutcomeWriter::Write(long long id, const Held &held)
 
 bool OutcomeWriter::FileKey(const std::string &name, long long &key)
 {
-    const auto bindName = [&name](sqlite3_stmt *s) {
-        return Sql().sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    };
-    if (!bindName(m_name.get()) || !Run(m_name.get()) || !bindName(m_key.get()))
+    if (!BindText(m_name.get(), 1, name) || !Run(m_name.get()) || !BindText(m_key.get(), 1, name))
         return false;
     const int rc = Sql().sqlite3_step(m_key.get());
     key = rc == SQLITE_ROW ? Sql().sqlite3_column_int64(m_key.get(), 0) : 0;

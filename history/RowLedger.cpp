@@ -21,7 +21,10 @@ namespace tanvel {
 
 namespace {
 
+using sql::BindBytes;
+using sql::BindText;
 using sql::Prepare;
+using sql::Run;
 using sql::Stmt;
 using sql::Text;
 using sql::Transaction;
@@ -75,16 +78,6 @@ bool BindBlob(sqlite3_stmt *s, int index, const RowId &id)
     return Sql().sqlite3_bind_blob(s, index, id.bytes.data(), static_cast<int>(id.bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-bool BindText(sqlite3_stmt *s, int index, const std::string &text)
-{
-    return Sql().sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-bool BindBytes(sqlite3_stmt *s, int index, const std::string &bytes)
-{
-    return Sql().sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
 std::string Bytes(sqlite3_stmt *s, int column)
 {
     const auto *p = static_cast<const char *>(Sql().sqlite3_column_blob(s, column));
@@ -98,12 +91,6 @@ bool ReadId(sqlite3_stmt *s, int column, RowId &id)
         return false;
     std::memcpy(id.bytes.data(), Sql().sqlite3_column_blob(s, column), 16);
     return true;
-}
-
-bool Run(sqlite3_stmt *s)
-{
-    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
-    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
 }
 
 // Which tables of the history the file has.

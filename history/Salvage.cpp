@@ -16,58 +16,60 @@ using sql::Prepare;
 using sql::Stmt;
 using sql::Text;
 
-// How far past the last key that read the keys are tried one by one when the table gives no end.
-constexpr long long kReach = 10000;
+// The most keys looked up one by one across one damaged stretch.
+constexpr long long kMaxProbes = 100000;
+
+// Runs a scan of the rows after key `after`, handing each to take; SQLite's last result.
+template <class Take>
+int Scan(sqlite3_stmt *scan, long long after, long long &last, Take &take)
+{
+    int rc = SQLITE_MISUSE;
+    if (Sql().sqlite3_bind_int64(scan, 1, after) == SQLITE_OK)
+        while ((rc = Sql().sqlite3_step(scan)) == SQLITE_ROW) {
+            last = Sql().sqlite3_column_int64(scan, 0);
+            take(scan);
+        }
+    Sql().sqlite3_reset(scan);
+    return rc;
+}
 
 // Hands every row of table that can be read to take (rowid first, then the columns), in key order.
-// Past a row that cannot be read the keys after it are looked up alone, up to bound (or kReach
-// past the last that read), and the scan goes on from the first that reads. True when nothing
-// failed to read: every row of the table was handed over.
+// Past a row that cannot be read, the first key from which a scan reads again is found by doubling
+// steps, the keys between are looked up one by one, and the scan goes on. True when nothing failed
+// to read: every row of the table was handed over.
 template <class Take>
-bool Walk(sqlite3 *db, const std::string &table, const std::string &columns, long long bound, Take take)
+bool Walk(sqlite3 *db, const std::string &table, const std::string &columns, Take take)
 {
     Stmt scan = Prepare(db, "SELECT rowid, " + columns + " FROM " + table + " WHERE rowid > ? ORDER BY rowid");
     Stmt one = Prepare(db, "SELECT rowid, " + columns + " FROM " + table + " WHERE rowid = ?");
     if (!scan || !one)
         return false;
-    bool whole = true;
     long long last = 0;
     for (;;) {
-        int rc = SQLITE_DONE;
-        if (Sql().sqlite3_bind_int64(scan.get(), 1, last) == SQLITE_OK)
-            while ((rc = Sql().sqlite3_step(scan.get())) == SQLITE_ROW) {
-                last = Sql().sqlite3_column_int64(scan.get(), 0);
-                take(scan.get());
-            }
-        Sql().sqlite3_reset(scan.get());
-        if (rc == SQLITE_DONE)
-            return whole;
-        whole = false;
-        bool found = false;
-        for (long long key = last + 1; key <= std::max(bound, last + kReach) && !found; ++key) {
-            if (Sql().sqlite3_bind_int64(one.get(), 1, key) == SQLITE_OK && Sql().sqlite3_step(one.get()) == SQLITE_ROW) {
+        if (Scan(scan.get(), last, last, take) == SQLITE_DONE)
+            return true;
+        long long resume = -1;
+        for (long long step = 1; step <= (1LL << 60) && resume < 0; step *= 2) {
+            const long long from = last + step;
+            if (Sql().sqlite3_bind_int64(scan.get(), 1, from) != SQLITE_OK)
+                break;
+            const int rc = Sql().sqlite3_step(scan.get());
+            Sql().sqlite3_reset(scan.get());
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+                resume = from;
+        }
+        const long long to = resume < 0 ? last + kMaxProbes : std::min(resume, last + kMaxProbes);
+        for (long long key = last + 1; key <= to; ++key) {
+            if (Sql().sqlite3_bind_int64(one.get(), 1, key) == SQLITE_OK && Sql().sqlite3_step(one.get()) == SQLITE_ROW)
                 take(one.get());
-                last = key;
-                found = true;
-            }
             Sql().sqlite3_reset(one.get());
         }
-        if (!found)
+        if (resume < 0)
+            return false;
+        last = resume;
+        if (Scan(scan.get(), last, last, take) == SQLITE_DONE)
             return false;
     }
-}
-
-// The largest key a table may hold, as far as anything still says: 0 when nothing does.
-long long Bound(sqlite3 *db, const std::string &table)
-{
-    long long bound = 0;
-    for (const std::string &sql : {"SELECT seq FROM sqlite_sequence WHERE name = '" + table + "'",
-                                   "SELECT max(rowid) FROM " + table}) {
-        Stmt s = Prepare(db, sql);
-        if (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW)
-            bound = std::max(bound, Sql().sqlite3_column_int64(s.get(), 0));
-    }
-    return bound;
 }
 
 bool ReadId(sqlite3_stmt *s, int column, RowId &id)
@@ -121,11 +123,10 @@ Salvage::Result Salvage::FromFile(const std::string &path)
     if (tables.count("history_folder"))
         result.copy.folder = One(db.get(), "SELECT path FROM history_folder");
 
-    const long long bound = Bound(db.get(), "data_history");
     auto records = std::make_shared<Records>();
     Walk(db.get(), "data_history",
          R"("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao)",
-         bound, [&](sqlite3_stmt *s) {
+         [&](sqlite3_stmt *s) {
              HistoryRecord &r = (*records)[Sql().sqlite3_column_int64(s, 0)];
              r.order = Sql().sqlite3_column_int(s, 1);
              HistoryStore::ReadRecordColumns(s, 2, r);
@@ -133,19 +134,18 @@ Salvage::Result Salvage::FromFile(const std::string &path)
 
     std::map<long long, std::tuple<RowId, Stamp, Stamp>> named;
     if (tables.count("history_row"))
-        Walk(db.get(), "history_row", "uid, saved_at, outcome_at", bound, [&](sqlite3_stmt *s) {
+        Walk(db.get(), "history_row", "uid, saved_at, outcome_at", [&](sqlite3_stmt *s) {
             RowId id;
             if (ReadId(s, 1, id))
                 named[Sql().sqlite3_column_int64(s, 0)] = {id, Sql().sqlite3_column_int64(s, 2), Sql().sqlite3_column_int64(s, 3)};
         });
     std::map<long long, std::string> files;
     if (tables.count("data_outcome_file"))
-        Walk(db.get(), "data_outcome_file", "name", Bound(db.get(), "data_outcome_file"),
-             [&](sqlite3_stmt *s) { files[Sql().sqlite3_column_int64(s, 0)] = Text(s, 1); });
+        Walk(db.get(), "data_outcome_file", "name", [&](sqlite3_stmt *s) { files[Sql().sqlite3_column_int64(s, 0)] = Text(s, 1); });
     std::map<long long, Outcome> outcomes;
     bool outcomesWhole = true;
     if (tables.count("data_outcome_halted"))
-        outcomesWhole &= Walk(db.get(), "data_outcome_halted", "file", bound, [&](sqlite3_stmt *s) {
+        outcomesWhole &= Walk(db.get(), "data_outcome_halted", "file", [&](sqlite3_stmt *s) {
             Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
             o.kind = Outcome::Kind::Halted;
             o.source = files[Sql().sqlite3_column_int64(s, 1)];
@@ -153,7 +153,7 @@ Salvage::Result Salvage::FromFile(const std::string &path)
     if (tables.count("data_outcome")) {
         // A change counts before a halt, as the journal reads them; an earlier file has no file column.
         Stmt column = Prepare(db.get(), "SELECT file FROM data_outcome LIMIT 0");
-        outcomesWhole &= Walk(db.get(), "data_outcome", column ? "change, by_hand, file" : "change, by_hand, NULL", bound,
+        outcomesWhole &= Walk(db.get(), "data_outcome", column ? "change, by_hand, file" : "change, by_hand, NULL",
                               [&](sqlite3_stmt *s) {
             Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
             o.kind = Outcome::Kind::Change;
@@ -163,7 +163,7 @@ Salvage::Result Salvage::FromFile(const std::string &path)
         });
     }
     if (tables.count("history_tombstone")) {
-        Walk(db.get(), "history_tombstone", "uid, deleted_at", Bound(db.get(), "history_tombstone"), [&](sqlite3_stmt *s) {
+        Walk(db.get(), "history_tombstone", "uid, deleted_at", [&](sqlite3_stmt *s) {
             Tombstone t;
             if (ReadId(s, 1, t.id)) {
                 t.deleted_at = Sql().sqlite3_column_int64(s, 2);

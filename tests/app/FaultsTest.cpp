@@ -1321,6 +1321,98 @@ TEST(Faults, ABackupThatGoesBadLeavesThePreviousGeneration)
     EXPECT_EQ(LookInto(previous).integrity, "ok");
 }
 
+// The disk damages the database between a change and its backup, where the change itself lies: the
+// new database made of what still reads and the backup lacks the change, so it is made again there
+// before it is reported, never reported and lost.
+class DamagedBeforeTheBackup : public CScriptedServices {
+public:
+    bool copyFile(const std::string &from, const std::string &to) override
+    {
+        if (damage && to.ends_with(".bak.new")) {
+            EXPECT_TRUE(damage(from));
+            damage = nullptr;
+        }
+        return CScriptedServices::copyFile(from, to);
+    }
+    std::function<bool(const std::string &)> damage;
+};
+
+TEST(Faults, AChangeLostWithTheDamagedFileIsMadeAgainInTheNewDatabase)
+{
+    const struct {
+        const char *name;
+        const char *table; // where the change lies
+        std::function<bool(CPredictApp &)> change;
+        std::function<bool(CPredictApp &)> holds;
+    } cases[] = {
+        {"a save", "data_history", [](CPredictApp &app) { return SaveCode(app, 600004); },
+         [](CPredictApp &app) { return LoadedCodes(app.m_history) == Codes({600001, 600002, 600003, 600004}); }},
+        {"an outcome", "data_outcome",
+         [](CPredictApp &app) {
+             std::vector<JournalRow> rows;
+             return app.m_journal.ReadAll(rows) && rows.size() == 3 && app.SetOutcome(rows[1].id, -1.25);
+         },
+         [](CPredictApp &app) {
+             std::vector<JournalRow> rows;
+             return app.m_journal.ReadAll(rows) && rows.size() == 3 && rows[1].has_outcome && rows[1].change == -1.25;
+         }},
+        {"a delete", "history_tombstone", [](CPredictApp &app) { return app.DeleteRecord(2); },
+         [](CPredictApp &app) { return LoadedCodes(app.m_history) == Codes({600001, 600003}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install files;
+        ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files));
+        {
+            CScriptedServices services;
+            auto app = files.Start(services);
+            std::vector<JournalRow> rows;
+            ASSERT_TRUE(app->m_journal.ReadAll(rows));
+            ASSERT_TRUE(app->SetOutcome(rows[0].id, 0.5)); // the outcome tables there, and in the backup
+            ASSERT_TRUE(app->DeleteRecord(3) && SaveCode(*app, 600003)); // a tombstone, likewise
+            app->CloseDatabase();
+        }
+        DamagedBeforeTheBackup services;
+        services.m_answers = {1};
+        auto app = files.Start(services);
+        const std::string database = files.databasePath();
+        services.damage = [&c](const std::string &path) { return ZeroPageOf(path, c.table); };
+        EXPECT_TRUE(c.change(*app)) << "reported done";
+        ASSERT_EQ(services.m_questions.size(), 2u) << "the damage question and what came of it";
+        EXPECT_EQ(services.m_questions[0].find("\r\n  数据库文件已损坏："), 0u);
+        EXPECT_TRUE(services.m_alerts.empty());
+        EXPECT_TRUE(c.holds(*app)) << "and done in the database open now";
+        app->CloseDatabase();
+        CScriptedServices again;
+        app = files.Start(again);
+        EXPECT_TRUE(c.holds(*app)) << "and after a restart";
+        EXPECT_TRUE(again.m_questions.empty());
+    }
+}
+
+// The previous generation goes only for a backup that holds every prediction it knew: one that holds
+// a row the new backup lacks (deleted before deletes were recorded) is kept under a name of its own.
+TEST(Faults, APreviousGenerationHoldingMoreIsKeptNotDropped)
+{
+    Install files;
+    ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files));
+    const std::string previous = PreviousBackupPath(files.backupPath());
+    ASSERT_TRUE(AddHistoryRows(previous, 1));
+    ASSERT_EQ(LookInto(previous).rows, 3);
+
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_TRUE(services.m_questions.empty()) << "in step: nothing read at the start";
+    ASSERT_TRUE(SaveCode(*app, 600004));
+    const std::string aside = Aside(previous);
+    EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kPreviousKept, aside)});
+    EXPECT_EQ(LookInto(aside).rows, 3);
+    EXPECT_EQ(LookInto(previous).rows, 3) << "the backup before, one generation back";
+    EXPECT_EQ(LookInto(files.backupPath()).rows, 4);
+    ASSERT_TRUE(SaveCode(*app, 600005));
+    EXPECT_EQ(services.m_questions.size(), 1u) << "the generation before covers the one it replaces";
+}
+
 // The user's rows in the other copy of the database (in the data home while the program's folder was
 // read-only, or beside the program while it took writes) are taken in where they are missing, the
 // user told once for each change of that copy, which stays as it is. A data home's copy of another

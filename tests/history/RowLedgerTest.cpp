@@ -149,6 +149,39 @@ TEST(RowLedger, EveryDeleteLeavesATombstone)
     EXPECT_TRUE(store.DeleteRow(second)) << "gone already";
 }
 
+// A program that knows nothing of the ledger (an earlier version, the sqlcipher shell) still writes
+// the file as before, and what it writes is named and stamped all the same.
+TEST(RowLedger, WritesOfAnEarlierVersionAreNamedAndStamped)
+{
+    TempFolder folder;
+    const std::string path = folder.file("tanvel.mdb");
+    Stamp before = 0;
+    {
+        HistoryStore store([](const std::string &) {});
+        JournalStore journal(store);
+        ASSERT_TRUE(store.Open(path));
+        ASSERT_TRUE(store.SaveCurrentRecord(Record("乾")));
+        std::vector<JournalRow> rows;
+        ASSERT_TRUE(journal.ReadAll(rows));
+        ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.0)); // the journal's tables, as the first outcome makes them
+        before = ReadOpen(store).ledger.rows[0].outcome.set_at;
+    }
+    ASSERT_TRUE(AddHistoryRows(path, 2));
+    ASSERT_TRUE(Exec(path, "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) VALUES (1, -2.0, 1);"
+                           "DELETE FROM data_history WHERE zhu_gua = '1'"));
+    const auto copy = RowLedger::ReadFile(path);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->ledger.rows.size(), 2u);
+    EXPECT_EQ(copy->ledger.tombstones.size(), 1u);
+    const LedgerRow *first = nullptr;
+    for (std::size_t i = 0; i < copy->ledger.rows.size(); ++i)
+        if (copy->keys[i] == 1)
+            first = &copy->ledger.rows[i];
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->outcome.change, -2.0);
+    EXPECT_GT(first->outcome.set_at, before) << "a later setting holds a later time, the clock not set";
+}
+
 // An outcome carries the time it was set, cleared ones too; a later setting in one file always has
 // a later time, even when the clock stands still.
 TEST(RowLedger, AnOutcomeCarriesTheTimeItWasSet)

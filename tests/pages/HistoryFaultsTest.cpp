@@ -126,6 +126,15 @@ public:
     CMainDlg dlg;
 };
 
+// Stock codes from first on, count of them.
+std::vector<int> Many(int first, int count)
+{
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i)
+        codes.push_back(first + i);
+    return codes;
+}
+
 // Runs a program that saves the codes and exits.
 void SaveRun(const std::string &folder, const DataLocations &where, const std::vector<int> &codes)
 {
@@ -230,10 +239,7 @@ TEST(HistoryFaults, DamageFoundAfterASaveOrAnImportKeepsWhatWasReported)
         TempFolder program, home;
         const DataLocations here = LocationsFor(program.path(), home.path());
         const std::string database = CPredictApp::DatabasePath(program.path());
-        std::vector<int> codes;
-        for (int i = 1; i <= 60; ++i)
-            codes.push_back(600100 + i); // none of them 600036
-        SaveRun(program.path(), here, codes);
+        SaveRun(program.path(), here, Many(600101, 60)); // none of them 600036
 
         Program p(program.path(), here);
         p.Start();
@@ -330,9 +336,7 @@ TEST(HistoryFaults, ABackupGoneBadNeverPushesOutTheGoodOne)
 {
     TempFolder program, home;
     const DataLocations here = LocationsFor(program.path(), home.path());
-    std::vector<int> codes;
-    for (int i = 1; i <= 60; ++i)
-        codes.push_back(600000 + i);
+    std::vector<int> codes = Many(600001, 60);
     SaveRun(program.path(), here, codes);
     const std::string previous = PreviousBackupPath(here.backupPath);
     ASSERT_TRUE(HistoryStore::Inspect(previous, false, true).usable());
@@ -371,10 +375,7 @@ TEST(HistoryFaults, AKillRightAfterTheDamagedFileWasKeptAsideStillNamesIt)
     TempFolder program, home;
     const DataLocations here = LocationsFor(program.path(), home.path());
     const std::string database = CPredictApp::DatabasePath(program.path());
-    std::vector<int> codes;
-    for (int i = 1; i <= 60; ++i)
-        codes.push_back(600000 + i);
-    SaveRun(program.path(), here, codes);
+    SaveRun(program.path(), here, Many(600001, 60));
     ASSERT_TRUE(DamagePageHolding(database, "data_history", 20));
 
     const ChildRun run = RunInChild([&](int fd) {
@@ -411,10 +412,7 @@ TEST(HistoryFaults, DecliningTheDamageQuestionNeverWritesIntoTheDamagedFile)
     TempFolder program, home;
     const DataLocations here = LocationsFor(program.path(), home.path());
     const std::string database = CPredictApp::DatabasePath(program.path());
-    std::vector<int> codes;
-    for (int i = 1; i <= 60; ++i)
-        codes.push_back(600000 + i);
-    SaveRun(program.path(), here, codes);
+    SaveRun(program.path(), here, Many(600001, 60));
     {
         Program p(program.path(), here);
         p.Start();

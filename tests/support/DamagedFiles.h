@@ -78,7 +78,8 @@ inline bool ReadsRow(const std::string &database, const std::string &table, long
 }
 
 // Zeroes the page that holds the row with that key of table, found by trying each page on a copy:
-// a bad sector in the middle of the table, with rows that read on both sides of it.
+// a bad sector in the middle of the table, with rows that read on both sides of it (the first, and
+// the one with twice the key).
 inline bool DamagePageHolding(const std::string &database, const std::string &table, long long key)
 {
     constexpr long long kPage = 1024; // SQLCipher's page
@@ -91,7 +92,7 @@ inline bool DamagePageHolding(const std::string &database, const std::string &ta
             f.seekp(static_cast<std::streamoff>((page - 1) * kPage));
             f << std::string(static_cast<std::size_t>(kPage), '\0');
         }
-        if (!ReadsRow(trial, table, key) && ReadsRow(trial, table, 1) && ReadsRow(trial, table, key + 15)) {
+        if (!ReadsRow(trial, table, key) && ReadsRow(trial, table, 1) && ReadsRow(trial, table, 2 * key)) {
             std::filesystem::rename(trial, database);
             return true;
         }
