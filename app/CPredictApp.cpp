@@ -440,7 +440,7 @@ std::string CPredictApp::MergedText(const std::string &heading, const RowLedger:
     return text + "  现在共有 " + std::to_string(total) + " 条预测记录。";
 }
 
-bool CPredictApp::DatabaseDigest(std::string &digest, Ledger *here)
+bool CPredictApp::DatabaseDigest(std::string &digest, StoredCopy *read)
 {
     // Closed at the exit: a connection of its own for the moment.
     std::optional<HistoryStore> own;
@@ -452,18 +452,20 @@ bool CPredictApp::DatabaseDigest(std::string &digest, Ledger *here)
             return false;
         db = own->connection();
     }
-    if (!here)
-        if (const auto cached = RowLedger::CachedDigest(db)) {
-            digest = *cached;
-            return true;
-        }
+    if (const auto cached = RowLedger::CachedDigest(db)) {
+        digest = *cached;
+        return true;
+    }
     StoredCopy copy;
     if (!RowLedger::Read(db, copy))
         return false;
     digest = RowLedger::Digest(copy.ledger);
     RowLedger::StoreDigest(db, digest); // a file that takes no writes computes it again next time
-    if (here)
-        *here = std::move(copy.ledger);
+    if (read) { // its rows and where they stand, without the connection that goes now
+        read->ledger = std::move(copy.ledger);
+        read->keys = std::move(copy.keys);
+        read->identity = copy.identity;
+    }
     return true;
 }
 
@@ -487,7 +489,8 @@ bool CPredictApp::Backup()
         return false;
     const std::string database = databasePath();
     std::string digest;
-    if (!DatabaseDigest(digest)) {
+    StoredCopy read; // the database's ledger, when it had to be read for the digest
+    if (!DatabaseDigest(digest, &read)) {
         if (HistoryStore::Inspect(database, false, true).kind == Kind::Damaged) {
             DamageFound();
             return false;
@@ -525,8 +528,13 @@ bool CPredictApp::Backup()
     {
         HistoryStore copy(Silent());
         copy.SetClock([this] { return Now(); });
+        // A copy of the database byte for byte: its ledger, where read already, is the copy's.
         StoredCopy fresh;
-        made = copy.Open(incoming) && RowLedger::Read(copy.connection(), fresh);
+        made = copy.Open(incoming);
+        if (made && !read.keys.empty())
+            fresh = std::move(read);
+        else
+            made = made && RowLedger::Read(copy.connection(), fresh);
         if (made && Exists(m_backup_path) &&
             !(known && m_backed_up->ledger && Merge(fresh.ledger, *m_backed_up->ledger) == fresh.ledger)) {
             std::optional<StoredCopy> inPlace = RowLedger::ReadFile(m_backup_path);

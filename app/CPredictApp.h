@@ -217,9 +217,9 @@ private:
     // The newest generation of the backup that opens (with check, that also passes the check),
     // with its state; nothing when neither does.
     std::optional<std::pair<std::string, FileState>> LastGoodBackup(bool check) const;
-    // The digest of the open database (of the file when it is closed), kept in it for the next
-    // time; with here, its ledger as well.
-    bool DatabaseDigest(std::string &digest, Ledger *here = nullptr);
+    // The digest of the open database (of the file when it is closed): the one it keeps, else read
+    // from its ledger and kept for the next time, the ledger then given in read as well.
+    bool DatabaseDigest(std::string &digest, StoredCopy *read = nullptr);
     // Writes the backup when the database moved on since the last one; a failure is told once per
     // run.
     bool Backup();

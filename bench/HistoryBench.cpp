@@ -14,8 +14,9 @@
 // Copies that merge: two copies of 100,000 rows that share 95,000 and each saved 5,000 of their own,
 // one with 1,000 outcomes set since and 500 rows deleted, taken one into the other (both ledgers
 // read, the union written in one transaction), and the same union of the two ledgers in memory
-// alone. And what a start costs when the database and its backup are in step: the two digests
-// each file keeps, read and compared, on 500, 100,000 and 1,000,000 rows.
+// alone; a ledger read whole from its file. And what a start costs when the database and its backup
+// are in step: the two digests each file keeps, read and compared, on 500, 100,000 and 1,000,000
+// rows.
 
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
@@ -308,6 +309,21 @@ void BM_MergeLedgersInMemory(benchmark::State &state)
     }
 }
 
+// A copy's ledger read whole, as a merge, a backup and a digest kept afresh read it.
+void BM_ReadLedger(benchmark::State &state)
+{
+    const std::string path = Table(state.range(0));
+    {
+        HistoryStore store([](const std::string &) {});
+        store.Open(path); // the ledger made, as the program's first open makes it
+    }
+    for (auto _ : state) {
+        const auto copy = RowLedger::ReadFile(path);
+        if (!copy || copy->Rows() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("not read whole");
+    }
+}
+
 // A start with the database and its backup in step: the digest each keeps, read and compared.
 void BM_InStepDigests(benchmark::State &state)
 {
@@ -324,6 +340,7 @@ void BM_InStepDigests(benchmark::State &state)
 
 BENCHMARK(BM_MergeTwoCopies)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeLedgersInMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLedger)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InStepDigests)->Arg(500)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegrityCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);

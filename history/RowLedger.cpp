@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace tanvel {
 
@@ -96,7 +97,7 @@ bool ReadId(sqlite3_stmt *s, int column, RowId &id)
 // Which tables of the history the file has.
 struct Schema {
     bool history = false, ledger = false, outcome = false, file = false, files = false, halted = false,
-         identity = false, folder = false, digest = false, seen = false, counted = false;
+         identity = false, folder = false, digest = false, seen = false, counted = false, count = false;
 };
 
 Schema ReadSchema(sqlite3 *db)
@@ -115,6 +116,7 @@ Schema ReadSchema(sqlite3 *db)
         schema.digest |= name == "history_digest";
         schema.seen |= name == "history_copies_seen";
         schema.counted |= name == "history_changes";
+        schema.count |= name == "data_history_count";
     }
     if (schema.outcome) {
         Stmt columns = Prepare(db, "PRAGMA table_info(data_outcome)");
@@ -171,6 +173,78 @@ long long RowCount(sqlite3 *db)
 {
     Stmt s = Prepare(db, "SELECT count(*) FROM data_history");
     return s && Sql().sqlite3_step(s.get()) == SQLITE_ROW ? Sql().sqlite3_column_int64(s.get(), 0) : -1;
+}
+
+// Runs a query to its end, handing every row to take; false on an error.
+template <class Take>
+bool ForEach(sqlite3 *db, const std::string &sql, Take take)
+{
+    Stmt s = Prepare(db, sql);
+    if (!s)
+        return false;
+    int rc;
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+        take(s.get());
+    return rc == SQLITE_DONE;
+}
+
+// The ledger's rows from its own narrow table and the outcome tables, without reading the
+// predictions' columns: when every row has its name there, as the triggers keep it. False, with
+// nothing read, when a row lacks one (then the rows are read with their columns).
+bool ReadNamedRows(sqlite3 *db, const Schema &schema, std::vector<std::pair<LedgerRow, long long>> &items)
+{
+    long long count = -1;
+    if (!schema.count || !ForEach(db, "SELECT n FROM data_history_count", [&](sqlite3_stmt *s) {
+            count = Sql().sqlite3_column_int64(s, 0);
+        }))
+        return false;
+    std::unordered_map<long long, std::string> files;
+    std::unordered_map<long long, Outcome> outcomes;
+    const bool names = schema.file && schema.files;
+    if (names && !ForEach(db, "SELECT id, name FROM data_outcome_file",
+                          [&](sqlite3_stmt *s) { files[Sql().sqlite3_column_int64(s, 0)] = Text(s, 1); }))
+        return false;
+    // A change counts before a halt, as the journal reads them.
+    if (schema.halted && !ForEach(db, names ? "SELECT history_id, file FROM data_outcome_halted"
+                                            : "SELECT history_id, NULL FROM data_outcome_halted",
+                                  [&](sqlite3_stmt *s) {
+                                      Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
+                                      o.kind = Outcome::Kind::Halted;
+                                      if (Sql().sqlite3_column_type(s, 1) != SQLITE_NULL)
+                                          o.source = files[Sql().sqlite3_column_int64(s, 1)];
+                                  }))
+        return false;
+    if (schema.outcome && !ForEach(db, names ? "SELECT history_id, change, by_hand, file FROM data_outcome"
+                                             : "SELECT history_id, change, by_hand, NULL FROM data_outcome",
+                                   [&](sqlite3_stmt *s) {
+                                       Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
+                                       o = Outcome{};
+                                       o.kind = Outcome::Kind::Change;
+                                       o.change = Sql().sqlite3_column_double(s, 1);
+                                       o.by_hand = Sql().sqlite3_column_int(s, 2) != 0;
+                                       if (Sql().sqlite3_column_type(s, 3) != SQLITE_NULL)
+                                           o.source = files[Sql().sqlite3_column_int64(s, 3)];
+                                   }))
+        return false;
+    bool named = true;
+    items.clear();
+    items.reserve(static_cast<std::size_t>(std::max<long long>(count, 0)));
+    if (!ForEach(db, "SELECT history_id, uid, saved_at, outcome_at FROM history_row ORDER BY history_id",
+                 [&](sqlite3_stmt *s) {
+                     LedgerRow row;
+                     const long long key = Sql().sqlite3_column_int64(s, 0);
+                     named = named && ReadId(s, 1, row.id);
+                     row.saved_at = Sql().sqlite3_column_int64(s, 2);
+                     if (const auto it = outcomes.find(key); it != outcomes.end())
+                         row.outcome = it->second;
+                     row.outcome.set_at = Sql().sqlite3_column_int64(s, 3);
+                     items.emplace_back(std::move(row), key);
+                 }) ||
+        !named || static_cast<long long>(items.size()) != count) {
+        items.clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -314,6 +388,11 @@ bool RowLedger::Read(sqlite3 *db, StoredCopy &copy)
         only.Normalise();
         copy.ledger.tombstones = std::move(only.tombstones);
     }
+    std::vector<std::pair<LedgerRow, long long>> items;
+    if (schema.ledger && ReadNamedRows(db, schema, items)) {
+        PutRows(std::move(items), copy);
+        return true;
+    }
     const bool files = schema.file && schema.files;
     std::string text = "SELECT h.rowid, ";
     text += schema.ledger ? "r.uid, r.saved_at, r.outcome_at" : "NULL, 0, 0";
@@ -334,7 +413,6 @@ bool RowLedger::Read(sqlite3 *db, StoredCopy &copy)
     Stmt s = Prepare(db, text);
     if (!s)
         return false;
-    std::vector<std::pair<LedgerRow, long long>> items;
     std::set<long long> unnamed; // rows without an identity of their own
     int rc;
     while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
