@@ -26,7 +26,7 @@ CInstanceLock::CInstanceLock(const std::string &folder)
 CInstanceLock::~CInstanceLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        ::close(static_cast<int>(m_fd));
 }
 
 } // namespace tanvel

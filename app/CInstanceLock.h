@@ -1,9 +1,10 @@
 #pragma once
 
-// Keeps a second copy of the program from using the same database at once: an advisory lock on a
-// file in the program's folder, held for the whole run and released by the system when the process
-// ends, however it ends.
+// Keeps a second copy of the program from using the same database at once: a lock on a file in the
+// data folder (advisory on Linux, a byte-range lock on Windows), held for the whole run and released
+// by the system when the process ends, however it ends.
 
+#include <cstdint>
 #include <string>
 
 namespace tanvel {
@@ -23,7 +24,7 @@ public:
     static constexpr const char *kAlreadyRunning = "\r\n\r\n\r\n     tanvel 已经在运行，不能同时运行两个。";
 
 private:
-    int m_fd = -1;
+    std::intptr_t m_fd = -1; // the lock file: a descriptor, or on Windows its handle
     bool m_busy = false;
 };
 

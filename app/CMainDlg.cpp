@@ -7,6 +7,7 @@
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "BitmapResource.h"
+#include "base/Utf8Path.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -224,7 +225,7 @@ void CMainDlg::OnJournal()
 
 void CMainDlg::OnHelp()
 {
-    m_app.services().openHelp((std::filesystem::path(m_app.programFolder()) / "help.chm").string());
+    m_app.services().openHelp(PathUtf8(Utf8Path(m_app.programFolder()) / "help.chm"));
 }
 
 const char *CMainDlg::HelpTopic(int step)
@@ -238,7 +239,7 @@ const char *CMainDlg::HelpTopic(int step)
 void CMainDlg::OnPageHelp()
 {
     // The book's topic as HTML Help names it: "book.chm::/topic.htm".
-    const std::string book = (std::filesystem::path(m_app.programFolder()) / "help.chm").string();
+    const std::string book = PathUtf8(Utf8Path(m_app.programFolder()) / "help.chm");
     m_app.services().openHelp(book + "::/" + HelpTopic(m_page));
 }
 

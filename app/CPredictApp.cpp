@@ -3,6 +3,7 @@
 #include "KeptNotices.h"
 #include "Salvage.h"
 #include "casting/TextCatalogue.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +34,7 @@ CPredictApp::CPredictApp(CServices &services, std::string programFolder, const D
 
 std::string CPredictApp::DatabasePath(const std::string &dataFolder)
 {
-    return (std::filesystem::path(dataFolder) / kDatabaseName).string();
+    return PathUtf8(Utf8Path(dataFolder) / kDatabaseName);
 }
 
 std::string CPredictApp::databasePath() const
@@ -54,7 +55,7 @@ HistoryStore::Alert Silent()
 bool Exists(const std::string &path)
 {
     std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+    return !path.empty() && fs::exists(Utf8Path(path), ec);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ void CPredictApp::OpenDatabase()
         Tell(kReadOnly, database);
     } else {
         std::error_code ec;
-        RowLedger::NoteFolder(m_history.connection(), fs::absolute(m_data_folder, ec).lexically_normal().string());
+        RowLedger::NoteFolder(m_history.connection(), PathUtf8(fs::absolute(Utf8Path(m_data_folder), ec).lexically_normal()));
         MergeWithBackups();
         MergeOtherCopy(broughtAlong);
         OfferOtherFolders();
@@ -113,14 +114,14 @@ void CPredictApp::RemoveUnfinishedCopies()
     // Copies that a kill stopped before their rename; this run's lock keeps any other run of this
     // data folder from copying now.
     const std::string incoming = m_backup_path.empty() ? std::string() : IncomingBackupPath(m_backup_path);
-    const std::string notices = (fs::path(m_data_folder) / KeptNotices::kFileName).string();
+    const std::string notices = PathUtf8(Utf8Path(m_data_folder) / KeptNotices::kFileName);
     for (const std::string &target : {databasePath(), m_backup_path, incoming, m_old_backup_path, notices})
         if (!target.empty())
             RemoveLeftoverCopies(target);
     // A backup killed before its check: the one in place is the last good one.
     std::error_code ec;
     if (!incoming.empty())
-        fs::remove(incoming, ec);
+        fs::remove(Utf8Path(incoming), ec);
 }
 
 void CPredictApp::ShowKeptNotices()
@@ -326,10 +327,10 @@ void CPredictApp::MergeOtherCopy(bool broughtAlong)
         return;
     const std::string other = DatabasePath(m_other_data_folder);
     std::error_code ec;
-    const auto size = fs::file_size(other, ec);
+    const auto size = fs::file_size(Utf8Path(other), ec);
     if (ec)
         return;
-    const auto written = fs::last_write_time(other, ec);
+    const auto written = fs::last_write_time(Utf8Path(other), ec);
     if (ec)
         return;
     sqlite3 *db = m_history.connection();
@@ -377,7 +378,7 @@ void CPredictApp::OfferOtherFolders()
     StoredCopy here;
     if (m_backup_path.empty() || !RowLedger::Read(db, here) || !here.ledger.empty())
         return;
-    std::vector<std::string> files = BackupsIn(fs::path(m_backup_path).parent_path().string());
+    std::vector<std::string> files = BackupsIn(PathUtf8(Utf8Path(m_backup_path).parent_path()));
     if (Exists(m_old_backup_path) && std::find(files.begin(), files.end(), m_old_backup_path) == files.end())
         files.push_back(m_old_backup_path);
     struct Offer {
@@ -395,9 +396,9 @@ void CPredictApp::OfferOtherFolders()
         if (!copy || copy->Rows() == 0)
             continue;
         std::error_code ec;
-        const auto size = fs::file_size(file, ec);
+        const auto size = fs::file_size(Utf8Path(file), ec);
         Offer offer{std::move(*copy), {static_cast<long long>(size), 0, {}}, {}, 0};
-        offer.seen.digest = RowLedger::Digest(offer.copy.ledger);
+        offer.seen.digest = RowLedger::Digest(offer.copy);
         const auto known = RowLedger::Seen(db, file);
         news = news || !known || known->digest != offer.seen.digest;
         offer.choice = {offer.copy.folder, file, static_cast<long long>(offer.copy.Rows()), LastChangeText(offer.copy.ledger, file)};
@@ -459,12 +460,13 @@ bool CPredictApp::DatabaseDigest(std::string &digest, StoredCopy *read)
     StoredCopy copy;
     if (!RowLedger::Read(db, copy))
         return false;
-    digest = RowLedger::Digest(copy.ledger);
+    digest = RowLedger::Digest(copy);
     RowLedger::StoreDigest(db, digest); // a file that takes no writes computes it again next time
     if (read) { // its rows and where they stand, without the connection that goes now
         read->ledger = std::move(copy.ledger);
         read->keys = std::move(copy.keys);
         read->identity = copy.identity;
+        read->evidence = std::move(copy.evidence);
     }
     return true;
 }
@@ -511,7 +513,7 @@ bool CPredictApp::Backup()
     if (!m_services.copyFile(database, incoming))
         return BackupFailed();
     const auto failed = [&] {
-        fs::remove(incoming, ec);
+        fs::remove(Utf8Path(incoming), ec);
         // The database itself, or only the copy (another program wrote in the middle of it)?
         if (HistoryStore::Inspect(database, false, true).kind == Kind::Damaged) {
             DamageFound();
@@ -548,10 +550,10 @@ bool CPredictApp::Backup()
             RowLedger::MergeCounts counts;
             if (!foreign && !inPlace->ledger.empty())
                 made = RowLedger::MergeInto(copy.connection(), fresh, *inPlace, counts) &&
-                       (!counts.Any() || RowLedger::Read(copy.connection(), fresh));
+                       ((!counts.Any() && counts.days == 0) || RowLedger::Read(copy.connection(), fresh));
         }
         if (made) {
-            written = RowLedger::Digest(fresh.ledger);
+            written = RowLedger::Digest(fresh);
             RowLedger::StoreDigest(copy.connection(), written);
             holds = std::move(fresh.ledger);
         }
@@ -559,7 +561,7 @@ bool CPredictApp::Backup()
     if (!made)
         return failed();
     if (!foreign && current && *current == written) {
-        fs::remove(incoming, ec);
+        fs::remove(Utf8Path(incoming), ec);
         m_backed_up = KnownBackup{written, std::move(holds), false, false};
         return true;
     }
@@ -567,7 +569,7 @@ bool CPredictApp::Backup()
     if (!HistoryStore::Inspect(incoming, false, true).usable())
         return failed();
     if (foreign && KeepAsideTold(m_backup_path, kOtherBackupKept).empty()) {
-        fs::remove(incoming, ec);
+        fs::remove(Utf8Path(incoming), ec);
         return BackupFailed();
     }
     // The backup in place becomes the previous generation when it is whole; the previous one goes
@@ -583,13 +585,13 @@ bool CPredictApp::Backup()
                 older = std::move(salvaged.copy);
             }
             if (!HoldsEveryIdentity(holds, older->ledger) && KeepAsideTold(previous, kPreviousKept).empty()) {
-                fs::remove(incoming, ec);
+                fs::remove(Utf8Path(incoming), ec);
                 return BackupFailed();
             }
         }
     }
     if (!InstallBackup(incoming, m_backup_path, keepPrevious)) {
-        fs::remove(incoming, ec);
+        fs::remove(Utf8Path(incoming), ec);
         return BackupFailed();
     }
     m_backed_up = KnownBackup{written, std::move(holds), true, keepPrevious};
@@ -601,7 +603,7 @@ void CPredictApp::BackupAfterChange()
     // The check reads the whole file: for a large database it waits for the exit (or, after a kill,
     // the next start), where the copy is checked like any other. The change itself is on the disk.
     std::error_code ec;
-    const auto size = fs::file_size(databasePath(), ec);
+    const auto size = fs::file_size(Utf8Path(databasePath()), ec);
     if (!ec && size > kLargestBackupAtEveryChange)
         return;
     Backup();
@@ -611,7 +613,7 @@ bool CPredictApp::BackupFailed()
 {
     if (!m_told_backup_failed) {
         m_told_backup_failed = true;
-        Tell(kBackupFailed, fs::path(m_backup_path).parent_path().string());
+        Tell(kBackupFailed, PathUtf8(Utf8Path(m_backup_path).parent_path()));
     }
     return false;
 }
@@ -656,7 +658,7 @@ std::string CPredictApp::LastChangeText(const Ledger &ledger, const std::string 
     tanvel::Stamp last = LastChange(ledger);
     if (last == 0) { // a copy from before the times were kept: when the file was written
         std::error_code ec;
-        const auto written = fs::last_write_time(file, ec);
+        const auto written = fs::last_write_time(Utf8Path(file), ec);
         if (ec)
             return {};
         const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
@@ -682,6 +684,7 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
                                    const std::string &combinationText)
 {
     Reading r = MakeReading(upper, lower, line, m_calendar.m_month_zhi, m_calendar.m_day_zhi);
+    m_viewed_id = 0; // a saved prediction's page sets it after this
     m_pZhuGua = std::move(r.zhu);
     m_pHuGua = std::move(r.hu);
     m_pBianGua = std::move(r.bian);
@@ -709,9 +712,9 @@ void CPredictApp::SetCurrentRecord(int upper, int lower, int line, const std::st
 bool CPredictApp::ReadTextFile(const std::string &name, std::string &text)
 {
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::path(m_data_folder) / name;
+    std::filesystem::path path = Utf8Path(m_data_folder) / Utf8Path(name);
     if (!std::filesystem::exists(path, ec))
-        path = std::filesystem::path(m_program_folder) / name;
+        path = Utf8Path(m_program_folder) / Utf8Path(name);
     std::ifstream in;
     if (!std::filesystem::is_directory(path, ec))
         in.open(path, std::ios::binary);

@@ -32,6 +32,7 @@ struct PredictionState {
     std::unique_ptr<CGuaEngine> m_pHuGua;
     std::unique_ptr<CGuaEngine> m_pBianGua;
     HistoryRecord m_current;   // the record of the prediction in progress
+    long long m_viewed_id = 0; // the saved prediction opened again (its hidden key); 0 for a new one
 };
 
 class CPredictApp : public PredictionState {

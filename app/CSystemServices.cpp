@@ -3,7 +3,7 @@
 #include "CAskDlg.h"
 #include "CChooseCopyDlg.h"
 #include "DatabaseFiles.h"
-#include "base/NetworkRoutes.h"
+#include "SystemPlatform.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -12,22 +12,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <fstream>
-#include <sstream>
-
 namespace tanvel {
-
-namespace {
-
-std::string ReadProcFile(const char *path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 CSystemServices::CSystemServices(std::function<void(const std::string &)> helpViewer)
     : m_help_viewer(std::move(helpViewer))
@@ -43,7 +28,7 @@ COleDateTime CSystemServices::now()
 
 bool CSystemServices::isOnline()
 {
-    return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
+    return SystemIsOnline();
 }
 
 namespace {

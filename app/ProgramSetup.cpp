@@ -1,5 +1,7 @@
 #include "ProgramSetup.h"
 
+#include "ReadingFont.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -10,8 +12,11 @@ namespace tanvel {
 
 void InstallProgramFonts()
 {
-    QFont::insertSubstitution("宋体", "AR PL UMing CN");
-    QFont::insertSubstitution("黑体", "WenQuanYi Zen Hei");
+    LoadShippedFonts();
+    // Debian's faces; Windows' own, where the Chinese names are missing from the font list (as
+    // under wine); the shipped reading face last, so Chinese never shows as empty boxes.
+    QFont::insertSubstitutions("宋体", {"AR PL UMing CN", "SimSun", "NSimSun", "Noto Sans Mono CJK SC"});
+    QFont::insertSubstitutions("黑体", {"WenQuanYi Zen Hei", "SimHei", "Microsoft YaHei", "Noto Sans Mono CJK SC"});
     QFont font("宋体");
     font.setPixelSize(16);
     QApplication::setFont(font);

@@ -1,5 +1,7 @@
 #include "WindowFit.h"
 
+#include "SystemPlatform.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <unistd.h>
 
 namespace tanvel {
 
@@ -91,7 +91,7 @@ double FitWindowToScreen(QSize window, char **argv)
         const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * target / current;
         qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
         qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
-        ::execv("/proc/self/exe", argv);
+        StartAgain(argv);
         // Could not start again: the zoom below does all of it.
         RestoreUserScale();
     }

@@ -13,6 +13,7 @@
 #include "drawing/DrawnArt.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
+#include "SystemPlatform.h"
 #include "WindowFit.h"
 
 #include "CHelpWindow.h"
@@ -20,16 +21,13 @@
 #include <QApplication>
 #include <QDir>
 
-#include <filesystem>
 #include <vector>
 
 using namespace tanvel;
 
 int main(int argc, char **argv)
 {
-    // The program's folder as Qt names it (the file /proc/self/exe points to).
-    std::error_code ec;
-    const std::string folder = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
+    const std::string folder = ProgramFolder();
     const DataLocations data = ChooseDataLocations(folder);
 
     // Qt takes its own options out of argv; a start at another scale gets them all again.
@@ -45,8 +43,10 @@ int main(int argc, char **argv)
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));
 
+    // Windows shows the books in its own viewer; elsewhere the program's help window does.
     CSystemServices services([](const std::string &file) {
-        ShowHelp(QString::fromStdString(file), QApplication::activeWindow());
+        if (!OpenHelpWithSystem(file))
+            ShowHelp(QString::fromStdString(file), QApplication::activeWindow());
     });
 
     // A second copy neither restores nor opens the database that the first one is using.

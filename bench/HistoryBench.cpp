@@ -63,6 +63,25 @@ const std::string &Folder()
     return folder;
 }
 
+// count predictions of the given columns after "order" (SQL values), ordered after the first
+// `after`, in one transaction.
+void InsertRows(sqlite3 *db, long after, long count, const std::string &values)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    const std::string text = "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
+                             "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (?, " +
+                             values + ")";
+    sqlite3_prepare_v2(db, text.c_str(), -1, &ins, nullptr);
+    for (long i = 1; i <= count; ++i) {
+        sqlite3_bind_int64(ins, 1, after + i);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 // A fresh copy of a table with the given number of rows (the first copy is built and kept).
 std::string Table(long rows)
 {
@@ -75,20 +94,7 @@ std::string Table(long rows)
         sqlite3 *db = nullptr;
         sqlite3_open(master.c_str(), &db);
         sqlite3_key(db, HistoryStore::kKey, 11);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *ins = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
-                           "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES "
-                           "(?, 40820.0, '无妄', '二爻动', '渐', '履', '时间起卦法', '无', 1, 4, 2)",
-                           -1, &ins, nullptr);
-        for (long i = 1; i <= rows; ++i) {
-            sqlite3_bind_int64(ins, 1, i);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        InsertRows(db, 0, rows, "40820.0, '无妄', '二爻动', '渐', '履', '时间起卦法', '无', 1, 4, 2");
         sqlite3_close(db);
         built[rows] = master;
     }
@@ -248,20 +254,7 @@ const TwoCopies &Copies(long shared, long own)
         HistoryStore store([](const std::string &) {});
         store.Open(*path);
         sqlite3 *db = store.connection();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *ins = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
-                           "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES "
-                           "(?, 40821.0, '乾', '初爻动', '乾', '姤', '数字起卦法', '股票代码：600036', 1, 1, 1)",
-                           -1, &ins, nullptr);
-        for (long i = 1; i <= own; ++i) {
-            sqlite3_bind_int64(ins, 1, shared + i);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        InsertRows(db, shared, own, "40821.0, '乾', '初爻动', '乾', '姤', '数字起卦法', '股票代码：600036', 1, 1, 1");
         if (path == &copies.first) {
             JournalStore journal(store);
             std::vector<ImportWrite> writes;
@@ -278,7 +271,8 @@ const TwoCopies &Copies(long shared, long own)
 // (its own rows added, the deleted ones removed, the later outcomes set).
 void BM_MergeTwoCopies(benchmark::State &state)
 {
-    const TwoCopies &copies = Copies(state.range(0), state.range(0) / 20);
+    // Copies of range(0) predictions each, 95 % of them shared.
+    const TwoCopies &copies = Copies(state.range(0) - state.range(0) / 20, state.range(0) / 20);
     const std::string target = Folder() + "/merge-target.mdb";
     RowLedger::MergeCounts counts;
     for (auto _ : state) {
@@ -301,7 +295,8 @@ void BM_MergeTwoCopies(benchmark::State &state)
 // The same union in memory: what the merge itself costs beside reading and writing the files.
 void BM_MergeLedgersInMemory(benchmark::State &state)
 {
-    const TwoCopies &copies = Copies(state.range(0), state.range(0) / 20);
+    // Copies of range(0) predictions each, 95 % of them shared.
+    const TwoCopies &copies = Copies(state.range(0) - state.range(0) / 20, state.range(0) / 20);
     const auto a = RowLedger::ReadFile(copies.first), b = RowLedger::ReadFile(copies.second);
     for (auto _ : state) {
         Ledger merged = Merge(a->ledger, b->ledger);

@@ -3,9 +3,11 @@
 // chosen in the filter), the journal's lines under a reading's ratings over the same outcomes, and
 // the preview of a ten-year daily file (about 2,500 trading days) into 1,000 predictions (reading
 // and parsing the file, reading the predictions, each prediction's fate; also with the predictions
-// already in memory), then the same with the writes in one transaction.
+// already in memory), then the same with the writes in one transaction; and reading a file of
+// 8,000 trading days (1992–2024 by the exchanges' calendar) as a broker's program exports it.
 //
-// Goals: statistics with the filter under 100 ms; the preview under 50 ms.
+// Goals: statistics with the filter, the information test among them, under 100 ms; the preview
+// under 50 ms; the 8,000-row file read under 50 ms.
 
 #include "HistoryStore.h"
 #include "journal/ImportWrites.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,7 +127,8 @@ void BM_Statistics(benchmark::State &state)
         journal.ReadEntries(entries);
         const std::vector<TargetFigure> targets = ComputeTargetFigures(entries);
         const JournalStats stats = ComputeJournalStats(entries, std::string("600036"));
-        benchmark::DoNotOptimize(stats.p_value);
+        benchmark::DoNotOptimize(stats.information_p);
+        benchmark::DoNotOptimize(JournalVerdict(stats).size());
         if (static_cast<int>(entries.size()) != rows || targets.size() != 2 || stats.count != rows / 2)
             state.SkipWithError("not every outcome was read");
     }
@@ -140,8 +144,8 @@ void BM_StatisticsFiguresOnly(benchmark::State &state)
         entries.push_back({20110103, {15 + i % 71, 50, 15 + i * 7 % 71}, (i % 701 - 350) / 100.0,
                            i % 2 ? std::string() : std::string("600036"), false});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ComputeJournalStats(entries).p_value);
-        benchmark::DoNotOptimize(ComputeJournalStats(entries, std::string("600036")).p_value);
+        benchmark::DoNotOptimize(ComputeJournalStats(entries).information_p);
+        benchmark::DoNotOptimize(ComputeJournalStats(entries, std::string("600036")).information_p);
     }
 }
 BENCHMARK(BM_StatisticsFiguresOnly)->Unit(benchmark::kMillisecond);
@@ -155,7 +159,7 @@ void BM_BandNotes(benchmark::State &state)
     for (auto _ : state) {
         std::vector<JournalEntry> entries;
         journal.ReadEntries(entries);
-        benchmark::DoNotOptimize(JournalBandNotes(entries, {70, 65, 45})[0].size());
+        benchmark::DoNotOptimize(JournalBandNotes(entries, {70, 65, 45}, "600036", 0)[0].size());
     }
 }
 BENCHMARK(BM_BandNotes)->Unit(benchmark::kMillisecond);
@@ -247,5 +251,40 @@ void BM_PreviewTenYearsRowsInMemory(benchmark::State &state)
 BENCHMARK(BM_PreviewTenYearsRowsInMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// 8,000 trading days of a stock from 1992 on, by the exchanges' calendar, as 通达信 exports them
+// (tab-separated, a title line saying 前复权, a footer), read from the disk.
+void BM_ReadEightThousandRows(benchmark::State &state)
+{
+    std::string text = "600036 招商银行 日线 前复权\r\n日期\t开盘\t最高\t最低\t收盘\t成交量\t成交额\r\n";
+    double close = 10;
+    int rows = 0;
+    for (double day = COleDateTime(1992, 1, 2).m_dt; rows < 8000; ++day) {
+        const COleDateTime d(day);
+        const int ymd = d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+        if (ExchangeDays::Table().Kind(ymd) != DayKind::Trading)
+            continue;
+        close *= 1 + ((rows * 7919) % 41 - 20) / 1000.0;
+        char line[128];
+        std::snprintf(line, sizeof line, "%04d/%02d/%02d\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%.2f\r\n", d.GetYear(),
+                      d.GetMonth(), d.GetDay(), close, close * 1.01, close * 0.99, close, 100000 + rows, close * 1e5);
+        text += line;
+        ++rows;
+    }
+    text += "数据来源:通达信\r\n";
+    const std::string file = Folder() + "/SH#600036.txt";
+    FILE *f = std::fopen(file.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::size_t changes = 0;
+    for (auto _ : state) {
+        const PriceFileResult r = ReadPriceFile(file);
+        changes = static_cast<std::size_t>(std::count_if(r.days.begin(), r.days.end(), [](const PriceDay &d) { return d.has_change; }));
+    }
+    if (changes < 7900)
+        state.SkipWithError("the days do not all have their change");
+    state.counters["changes"] = static_cast<double>(changes);
+}
+BENCHMARK(BM_ReadEightThousandRows)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

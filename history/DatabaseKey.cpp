@@ -1,10 +1,12 @@
 #include "DatabaseKey.h"
 
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
+#include "base/Utf8Path.h"
 
 #include <openssl/evp.h>
 
-#include <cstdio>
+#include <fstream>
 #include <map>
 
 namespace tanvel {
@@ -13,7 +15,7 @@ namespace {
 
 // OpenSSL, opened with the first database as SQLCipher (which needs it too) is: see SqliteLibrary.h.
 struct Libcrypto {
-    LazyLibrary library{"libcrypto.so.3"};
+    LazyLibrary library{kCryptoLibrary};
     TANVEL_LAZY_FUNCTION(library, PKCS5_PBKDF2_HMAC_SHA1);
 };
 
@@ -22,10 +24,9 @@ struct Libcrypto {
 std::string KeyForFile(const std::string &path, std::string_view passphrase)
 {
     Salt salt;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    const bool salted = f && std::fread(salt.data(), 1, salt.size(), f) == salt.size();
-    if (f)
-        std::fclose(f);
+    std::ifstream f(Utf8Path(path), std::ios::binary);
+    const bool salted = f.read(reinterpret_cast<char *>(salt.data()), std::streamsize(salt.size())) &&
+                        f.gcount() == std::streamsize(salt.size());
     if (!salted)
         return std::string(passphrase);
 

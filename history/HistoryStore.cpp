@@ -4,14 +4,14 @@
 #include "RowLedger.h"
 #include "SqlStatement.h"
 
+#include "FileSystem.h"
 #include "SqliteLibrary.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace tanvel {
 
@@ -202,7 +202,7 @@ HistoryStore::FileState HistoryStore::Inspect(const std::string &path, bool reco
 {
     FileState state;
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = std::filesystem::exists(Utf8Path(path), ec);
     if (ec) {
         state.kind = Kind::Unreadable;
         return state;
@@ -296,10 +296,8 @@ bool HistoryStore::IsWritable() const
         return false;
     // The journal is made beside the file.
     const char *file = Sql().sqlite3_db_filename(m_connection, "main");
-    const std::string path = file ? file : "";
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return ::access(folder.c_str(), W_OK) == 0;
+    const std::filesystem::path folder = Utf8Path(file ? file : "").parent_path();
+    return FolderTakesWrites(folder.empty() ? std::string(".") : PathUtf8(folder));
 }
 
 long long HistoryStore::Changes() const

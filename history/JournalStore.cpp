@@ -197,10 +197,10 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     const Schema schema = ReadSchema();
     if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
-    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0 "
+    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0, h.id "
                        "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
     if (schema.Whole())
-        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1 "
+        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1, h.id "
                 "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
                 "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
     Stmt s = Prepare(Connection(), text);
@@ -222,6 +222,7 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
         e.ymd = RecordYmd(record);
         e.change = Sql().sqlite3_column_double(p, 5);
         e.suspended = Sql().sqlite3_column_int(p, 6) != 0;
+        e.id = Sql().sqlite3_column_int64(p, 7);
         // The target straight from the column's bytes: most rows name none, and a code is short.
         const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 4));
         e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 4))));
@@ -398,6 +399,56 @@ bool JournalStore::UndoLastImport(Undone &undone)
            Sql().sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
                         nullptr) == SQLITE_OK &&
            t.Commit();
+}
+
+bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)
+{
+    return ReadCalendarEvidenceOf(Connection(), evidence);
+}
+
+bool JournalStore::ReadCalendarEvidenceOf(sqlite3 *db, std::vector<CalendarEvidence> &evidence)
+{
+    evidence.clear();
+    Stmt exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
+    if (!exists)
+        return false;
+    if (Sql().sqlite3_step(exists.get()) != SQLITE_ROW)
+        return true;
+    Stmt s = Prepare(db, "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
+    if (!s)
+        return false;
+    int rc;
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW)
+        evidence.push_back({Sql().sqlite3_column_int(s.get(), 0), Sql().sqlite3_column_int(s.get(), 1) != 0});
+    return rc == SQLITE_DONE;
+}
+
+bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    sqlite3 *db = Connection();
+    Transaction t(db);
+    return t.IsOpen() && WriteCalendarEvidence(db, evidence) &&
+           Sql().sqlite3_exec(db, "UPDATE history_changes SET n = n + 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           t.Commit();
+}
+
+bool JournalStore::WriteCalendarEvidence(sqlite3 *db, const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    if (Sql().sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL)",
+                           nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    Stmt s = Prepare(db, "INSERT OR REPLACE INTO data_trading_day (ymd, open) VALUES (?, ?)");
+    if (!s)
+        return false;
+    for (const CalendarEvidence &e : evidence)
+        if (Sql().sqlite3_bind_int(s.get(), 1, e.ymd) != SQLITE_OK ||
+            Sql().sqlite3_bind_int(s.get(), 2, e.open ? 1 : 0) != SQLITE_OK || !Run(s.get()))
+            return false;
+    return true;
 }
 
 } // namespace tanvel

@@ -5,7 +5,10 @@
 //   data_outcome         a day's change: typed (by_hand) or imported, with the file it came from;
 //   data_outcome_halted  days on which trading was halted (停牌): no change, never counted;
 //   data_outcome_file    the names of the files outcomes came from;
-//   data_import_undo     what the last import changed, as it was before and as the import left it.
+//   data_import_undo     what the last import changed, as it was before and as the import left it;
+//   data_trading_day     what imported index files showed of the days the exchanges' calendar is
+//                        unsure of: open (a row) or closed (none). An undo leaves it: it is a fact
+//                        of the market, not an outcome.
 // The tables and their triggers are made, or brought up from an earlier version's data_outcome, in
 // one transaction when the first outcome is written. Triggers on data_history delete a
 // prediction's outcome with it, whichever code deletes the row; every outcome change raises the
@@ -67,13 +70,20 @@ public:
     // before, unless it has been changed since. Nothing is left to undo afterwards.
     bool UndoLastImport(Undone &undone);
 
+    // What index files showed of the exchanges' days, oldest word first; empty before any.
+    bool ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence);
+    static bool ReadCalendarEvidenceOf(sqlite3 *db, std::vector<CalendarEvidence> &evidence);
+    // Keeps more of it, a later word on a day replacing the earlier, in one transaction.
+    bool AddCalendarEvidence(const std::vector<CalendarEvidence> &evidence);
+    // Writes the days (the table made when missing) inside the caller's transaction.
+    static bool WriteCalendarEvidence(sqlite3 *db, const std::vector<CalendarEvidence> &evidence);
+
     static constexpr const char *kTable = "data_outcome";
 
     // Makes the journal's tables in a database that has the store's counter, in one transaction of
     // their own; true when they are there afterwards.
     static bool EnsureTablesIn(sqlite3 *db);
 
-private:
     // Which of the journal's tables the file has.
     struct Schema {
         bool outcome = false; // data_outcome
@@ -83,8 +93,10 @@ private:
         bool undo = false;    // data_import_undo
         bool Whole() const { return outcome && file && files && halted && undo; }
     };
-    Schema ReadSchema();
     static Schema ReadSchemaOf(sqlite3 *db);
+
+private:
+    Schema ReadSchema();
     sqlite3 *Connection() const;
     bool EnsureTables();
     bool Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows);

@@ -1,6 +1,7 @@
 #include "KeptNotices.h"
 
 #include "DatabaseFiles.h"
+#include "base/Utf8Path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,14 +47,14 @@ std::string Unescaped(const std::string &text)
 } // namespace
 
 KeptNotices::KeptNotices(const std::string &dataFolder)
-    : m_file((std::filesystem::path(dataFolder) / kFileName).string())
+    : m_file(PathUtf8(Utf8Path(dataFolder) / kFileName))
 {
 }
 
 std::vector<KeptNotices::Notice> KeptNotices::Pending() const
 {
     std::vector<Notice> notices;
-    std::ifstream in(m_file, std::ios::binary);
+    std::ifstream in(Utf8Path(m_file), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         const auto tab = line.find('\t');
         if (tab == std::string::npos)
@@ -83,7 +84,7 @@ bool KeptNotices::Write(const std::vector<Notice> &notices)
 {
     if (notices.empty()) {
         std::error_code ec;
-        std::filesystem::remove(m_file, ec);
+        std::filesystem::remove(Utf8Path(m_file), ec);
         return !ec;
     }
     std::string text;

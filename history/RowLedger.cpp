@@ -5,12 +5,14 @@
 #include "JournalStore.h"
 #include "OutcomeWriter.h"
 #include "SqlStatement.h"
+#include "base/Utf8Path.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,8 +98,9 @@ bool ReadId(sqlite3_stmt *s, int column, RowId &id)
 
 // Which tables of the history the file has.
 struct Schema {
-    bool history = false, ledger = false, outcome = false, file = false, files = false, halted = false,
-         identity = false, folder = false, digest = false, seen = false, counted = false, count = false;
+    bool history = false, ledger = false, identity = false, folder = false, digest = false, seen = false,
+         counted = false, count = false;
+    JournalStore::Schema journal;
 };
 
 Schema ReadSchema(sqlite3 *db)
@@ -108,9 +111,6 @@ Schema ReadSchema(sqlite3 *db)
         const std::string name = Text(s.get(), 0);
         schema.history |= name == "data_history";
         schema.ledger |= name == "history_row";
-        schema.outcome |= name == "data_outcome";
-        schema.files |= name == "data_outcome_file";
-        schema.halted |= name == "data_outcome_halted";
         schema.identity |= name == "history_identity";
         schema.folder |= name == "history_folder";
         schema.digest |= name == "history_digest";
@@ -118,11 +118,7 @@ Schema ReadSchema(sqlite3 *db)
         schema.counted |= name == "history_changes";
         schema.count |= name == "data_history_count";
     }
-    if (schema.outcome) {
-        Stmt columns = Prepare(db, "PRAGMA table_info(data_outcome)");
-        while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW)
-            schema.file |= Text(columns.get(), 1) == "file";
-    }
+    schema.journal = JournalStore::ReadSchemaOf(db);
     return schema;
 }
 
@@ -200,12 +196,12 @@ bool ReadNamedRows(sqlite3 *db, const Schema &schema, std::vector<std::pair<Ledg
         return false;
     std::unordered_map<long long, std::string> files;
     std::unordered_map<long long, Outcome> outcomes;
-    const bool names = schema.file && schema.files;
+    const bool names = schema.journal.file && schema.journal.files;
     if (names && !ForEach(db, "SELECT id, name FROM data_outcome_file",
                           [&](sqlite3_stmt *s) { files[Sql().sqlite3_column_int64(s, 0)] = Text(s, 1); }))
         return false;
     // A change counts before a halt, as the journal reads them.
-    if (schema.halted && !ForEach(db, names ? "SELECT history_id, file FROM data_outcome_halted"
+    if (schema.journal.halted && !ForEach(db, names ? "SELECT history_id, file FROM data_outcome_halted"
                                             : "SELECT history_id, NULL FROM data_outcome_halted",
                                   [&](sqlite3_stmt *s) {
                                       Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
@@ -214,7 +210,7 @@ bool ReadNamedRows(sqlite3 *db, const Schema &schema, std::vector<std::pair<Ledg
                                           o.source = files[Sql().sqlite3_column_int64(s, 1)];
                                   }))
         return false;
-    if (schema.outcome && !ForEach(db, names ? "SELECT history_id, change, by_hand, file FROM data_outcome"
+    if (schema.journal.outcome && !ForEach(db, names ? "SELECT history_id, change, by_hand, file FROM data_outcome"
                                              : "SELECT history_id, change, by_hand, NULL FROM data_outcome",
                                    [&](sqlite3_stmt *s) {
                                        Outcome &o = outcomes[Sql().sqlite3_column_int64(s, 0)];
@@ -269,7 +265,7 @@ void RowLedger::PutRows(std::vector<std::pair<LedgerRow, long long>> items, Stor
 std::shared_ptr<sqlite3> RowLedger::OpenToRead(const std::string &path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(Utf8Path(path), ec))
         return nullptr;
     const std::string key = KeyForFile(path, HistoryStore::kKey);
     sqlite3 *db = nullptr;
@@ -312,8 +308,9 @@ bool RowLedger::AddTables(sqlite3 *db, Stamp now)
     }
     const Schema schema = ReadSchema(db);
     const std::string stamp = "UPDATE history_row SET outcome_at = " + std::to_string(now) + " WHERE history_id IN ";
-    return (!schema.outcome || Exec(db, stamp + "(SELECT history_id FROM data_outcome)")) &&
-           (!schema.halted || Exec(db, stamp + "(SELECT history_id FROM data_outcome_halted)")) && AddOutcomeTriggers(db);
+    return (!schema.journal.outcome || Exec(db, stamp + "(SELECT history_id FROM data_outcome)")) &&
+           (!schema.journal.halted || Exec(db, stamp + "(SELECT history_id FROM data_outcome_halted)")) &&
+           AddOutcomeTriggers(db);
 }
 
 bool RowLedger::AddOutcomeTriggers(sqlite3 *db)
@@ -321,8 +318,8 @@ bool RowLedger::AddOutcomeTriggers(sqlite3 *db)
     const Schema schema = ReadSchema(db);
     if (!schema.ledger)
         return true;
-    return (!schema.outcome || Exec(db, OutcomeTriggers("data_outcome", "outcome"))) &&
-           (!schema.halted || Exec(db, OutcomeTriggers("data_outcome_halted", "halt")));
+    return (!schema.journal.outcome || Exec(db, OutcomeTriggers("data_outcome", "outcome"))) &&
+           (!schema.journal.halted || Exec(db, OutcomeTriggers("data_outcome_halted", "halt")));
 }
 
 bool RowLedger::SetClock(sqlite3 *db, Stamp now)
@@ -367,6 +364,9 @@ bool RowLedger::Read(sqlite3 *db, StoredCopy &copy)
         if (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW)
             copy.folder = Text(s.get(), 0);
     }
+    // A page of them that does not read costs only the days, never the rows.
+    if (!JournalStore::ReadCalendarEvidenceOf(db, copy.evidence))
+        copy.evidence.clear();
     if (!schema.history)
         return true; // no table: no row
     if (schema.ledger) {
@@ -393,21 +393,23 @@ bool RowLedger::Read(sqlite3 *db, StoredCopy &copy)
         PutRows(std::move(items), copy);
         return true;
     }
-    const bool files = schema.file && schema.files;
+    const JournalStore::Schema &journal = schema.journal;
+    const bool files = journal.file && journal.files;
     std::string text = "SELECT h.rowid, ";
     text += schema.ledger ? "r.uid, r.saved_at, r.outcome_at" : "NULL, 0, 0";
-    text += schema.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL") : ", NULL, 0, NULL";
-    text += schema.halted ? (files ? ", s.history_id IS NOT NULL, fs.name" : ", s.history_id IS NOT NULL, NULL") : ", 0, NULL";
+    text += journal.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL") : ", NULL, 0, NULL";
+    text += journal.halted ? (files ? ", s.history_id IS NOT NULL, fs.name" : ", s.history_id IS NOT NULL, NULL")
+                           : ", 0, NULL";
     text += " FROM data_history h";
     if (schema.ledger)
         text += " LEFT JOIN history_row r ON r.history_id = h.rowid";
-    if (schema.outcome)
+    if (journal.outcome)
         text += " LEFT JOIN data_outcome o ON o.history_id = h.rowid";
-    if (schema.outcome && files)
+    if (journal.outcome && files)
         text += " LEFT JOIN data_outcome_file fo ON fo.id = o.file";
-    if (schema.halted)
+    if (journal.halted)
         text += " LEFT JOIN data_outcome_halted s ON s.history_id = h.rowid";
-    if (schema.halted && files)
+    if (journal.halted && files)
         text += " LEFT JOIN data_outcome_file fs ON fs.id = s.file";
     text += " ORDER BY h.rowid";
     Stmt s = Prepare(db, text);
@@ -506,6 +508,20 @@ std::string RowLedger::Digest(const Ledger &ledger)
     return hash.result().left(16).toStdString();
 }
 
+std::string RowLedger::Digest(const StoredCopy &copy)
+{
+    const std::string rows = Digest(copy.ledger);
+    if (copy.evidence.empty())
+        return rows; // as a file without the table always had it
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(rows.data(), qsizetype(rows.size())));
+    for (const CalendarEvidence &e : copy.evidence) {
+        const std::int32_t day[2] = {e.ymd, e.open ? 1 : 0};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(day), sizeof day));
+    }
+    return hash.result().left(16).toStdString();
+}
+
 std::optional<std::string> RowLedger::CachedDigest(sqlite3 *db)
 {
     Stmt s = Prepare(db, "SELECT d.digest FROM history_digest d, history_changes c WHERE d.changes = c.n");
@@ -532,14 +548,23 @@ std::optional<std::string> RowLedger::FileDigest(const std::string &path)
     StoredCopy copy;
     if (!Read(db.get(), copy))
         return std::nullopt;
-    return Digest(copy.ledger);
+    return Digest(copy);
 }
 
 bool RowLedger::MergeInto(sqlite3 *target, const StoredCopy &targetCopy, const StoredCopy &source, MergeCounts &counts)
 {
     counts = MergeCounts{};
     const LedgerChanges changes = ChangesToMerge(targetCopy.ledger, source.ledger);
-    if (changes.empty())
+    // What index files showed of the exchanges' days travels with the rows: the days the target has
+    // no word on are taken; its own word on a day stands.
+    std::set<int> known;
+    for (const CalendarEvidence &e : targetCopy.evidence)
+        known.insert(e.ymd);
+    std::vector<CalendarEvidence> days;
+    for (const CalendarEvidence &e : source.evidence)
+        if (!known.count(e.ymd))
+            days.push_back(e);
+    if (changes.empty() && days.empty())
         return true;
     const bool outcomes =
         std::any_of(changes.added.begin(), changes.added.end(),
@@ -641,6 +666,9 @@ bool RowLedger::MergeInto(sqlite3 *target, const StoredCopy &targetCopy, const S
             return false;
         ++counts.added;
     }
+    if (!JournalStore::WriteCalendarEvidence(target, days))
+        return false;
+    counts.days = static_cast<int>(days.size());
     // A tombstone alone changes no counted table: the digest must not outlive it.
     return Exec(target, "UPDATE history_changes SET n = n + 1") && t.Commit();
 }

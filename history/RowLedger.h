@@ -14,6 +14,7 @@
 // row an identity derived from its stored content, so copies made before the ledger agree; two
 // equal rows in one file stay two rows.
 
+#include "calendar/ExchangeDays.h"
 #include "casting/HistoryRecord.h"
 #include "ledger/Ledger.h"
 
@@ -33,6 +34,8 @@ struct StoredCopy {
     std::vector<long long> keys; // of each row of ledger.rows: where the reader finds its columns
     std::string identity;        // the database's identity; empty when it has none
     std::string folder;          // the folder it was last opened in; empty when not known
+    // What index files showed of the exchanges' days (data_trading_day); empty when none or unreadable.
+    std::vector<CalendarEvidence> evidence;
     // The columns of the row with that key; false when they cannot be read.
     std::function<bool(long long key, HistoryRecord &record)> record;
     // Keeps a file opened for reading open for as long as its rows may be read.
@@ -77,6 +80,9 @@ public:
     // A digest of a ledger: the same for two copies exactly when they hold the same rows,
     // tombstones and outcomes.
     static std::string Digest(const Ledger &ledger);
+    // The digest of a copy as a file keeps it: its ledger's, and the exchanges' days it learned, so
+    // that a change of either is backed up and taken in.
+    static std::string Digest(const StoredCopy &copy);
     // The digest the database keeps, when no change was counted since it was stored.
     static std::optional<std::string> CachedDigest(sqlite3 *db);
     static bool StoreDigest(sqlite3 *db, const std::string &digest);
@@ -87,6 +93,7 @@ public:
         int added = 0;   // rows taken in
         int removed = 0; // rows deleted in the other copy
         int updated = 0; // outcomes set later in the other copy
+        int days = 0;    // the exchanges' days learned from the other copy
         bool Any() const { return added + removed + updated > 0; }
     };
     // Takes source into the open database target, whose copy as read is targetCopy, in one

@@ -1,6 +1,7 @@
 #include "Salvage.h"
 
 #include "HistoryStore.h"
+#include "JournalStore.h"
 #include "SqlStatement.h"
 
 #include <algorithm>
@@ -122,6 +123,9 @@ Salvage::Result Salvage::FromFile(const std::string &path)
         result.copy.identity = One(db.get(), "SELECT id FROM history_identity");
     if (tables.count("history_folder"))
         result.copy.folder = One(db.get(), "SELECT path FROM history_folder");
+    // The days as a whole or not at all: a damaged page of them leaves the backup's word.
+    if (!JournalStore::ReadCalendarEvidenceOf(db.get(), result.copy.evidence))
+        result.copy.evidence.clear();
 
     auto records = std::make_shared<Records>();
     Walk(db.get(), "data_history",

@@ -5,12 +5,13 @@
 // database only once the window is painted. The store calls SQLite through Sql().
 
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
 
 #include <sqlite3.h>
 
 namespace tanvel {
 
-inline constexpr const char *kSqlcipherSoname = "libsqlcipher.so.0";
+inline constexpr const char *kSqlcipherSoname = kSqlcipherLibrary;
 
 struct SqliteLibrary {
     // When the library or one of its functions cannot be found, opening a database fails with

@@ -1,6 +1,7 @@
 #include "CHelpWindow.h"
 
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -32,7 +33,7 @@ namespace {
 
 // chmlib, loaded with the first help window.
 struct Chmlib {
-    LazyLibrary library{"libchm.so.1"};
+    LazyLibrary library{kChmLibrary};
     TANVEL_LAZY_FUNCTION(library, chm_open);
     TANVEL_LAZY_FUNCTION(library, chm_close);
     TANVEL_LAZY_FUNCTION(library, chm_enumerate);

@@ -5,6 +5,7 @@
 #include "CPredictApp.h"
 #include "casting/CurrentUser.h"
 #include "casting/TargetDateRules.h"
+#include "base/Utf8Path.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -239,12 +240,12 @@ void CSelectDateDlg::OpenHelpOnce()
     if (m_help_opened)
         return;
     m_help_opened = true;
-    m_app.services().openHelp((std::filesystem::path(m_app.programFolder()) / kHelpFile).string());
+    m_app.services().openHelp(PathUtf8(Utf8Path(m_app.programFolder()) / kHelpFile));
 }
 
 void CSelectDateDlg::WriteCurrentUser()
 {
-    const std::filesystem::path path = std::filesystem::path(m_app.dataFolder()) / kCurrentUserFile;
+    const std::filesystem::path path = Utf8Path(m_app.dataFolder()) / kCurrentUserFile;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << FormatCurrentUser(m_is_male, m_shengxiao_index);
     out.close();

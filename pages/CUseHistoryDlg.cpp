@@ -229,6 +229,10 @@ void CUseHistoryDlg::OnView()
     m_app.SetTargetDate(record.obj_date);
     m_app.SetCurrentRecord(record.m_top_gua, record.m_bottom_gua, record.m_change_yao, record.make_gua_way,
                            record.peihe_way);
+    // Its key, so that what the journal says beside it leaves its own outcome out.
+    JournalRow row;
+    if (m_app.m_journal.ReadAt(SelectedPosition(), row))
+        m_app.m_viewed_id = row.id;
     PostSwitchPage(m_owner, kStepHistory, kStepResult);
 }
 

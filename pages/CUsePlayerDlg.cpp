@@ -11,6 +11,7 @@
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "base/GbkText.h"
+#include "base/Utf8Path.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -209,20 +210,20 @@ void CUsePlayerDlg::OnImport()
     if (chosen.isEmpty())
         return;
     // Checked before anything is opened: opening a pipe alone would wait for a writer.
-    const std::string source = QFile::encodeName(chosen).toStdString();
+    const std::string source = chosen.toStdString();
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(source, ec);
+    const std::filesystem::file_status status = std::filesystem::status(Utf8Path(source), ec);
     if (ec || !std::filesystem::is_regular_file(status)) {
         m_app.services().alert(kNotAFile);
         return;
     }
-    const std::uintmax_t size = std::filesystem::file_size(source, ec);
+    const std::uintmax_t size = std::filesystem::file_size(Utf8Path(source), ec);
     if (ec || size > kMaxImportBytes) {
         m_app.services().alert(ec ? kImportFailed : kTooLarge);
         return;
     }
     // The page always shows "exp.kx": the chosen file replaces it whole, or not at all.
-    const std::string target = (std::filesystem::path(m_app.dataFolder()) / kProfileName).string();
+    const std::string target = PathUtf8(Utf8Path(m_app.dataFolder()) / kProfileName);
     if (!m_app.services().copyFile(source, target)) {
         m_app.services().alert(kImportFailed);
         return;

@@ -12,6 +12,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 #include "journal/CJournalBandNotes.h"
+#include "journal/JournalRow.h"
 #include "ReadingFont.h"
 #include "casting/SharedReading.h"
 
@@ -295,7 +296,7 @@ void CUseResultDlg::ShowJournalNotes()
     m_journal_notes = new CJournalBandNotes(CJournalBandNotes::Layout::Paragraphs, this);
     m_journal_notes->setObjectName("1126");
     m_journal_notes->setGeometry(34, 156, 250, 140);
-    m_journal_notes->Show(m_app.m_journal, m_app.m_current.m_scores);
+    m_journal_notes->Show(m_app.m_journal, m_app.m_current.m_scores, PredictionTarget(m_app.m_current), m_app.m_viewed_id);
 }
 
 void CUseResultDlg::OnAdvice()

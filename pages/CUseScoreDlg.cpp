@@ -5,6 +5,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "journal/CJournalBandNotes.h"
+#include "journal/JournalRow.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -97,7 +98,7 @@ void CUseScoreDlg::OnInitDialog()
 
     m_target = m_app.m_current.m_scores;
     m_step = {1, 1, 1};
-    m_journal_notes->Show(m_app.m_journal, m_target);
+    m_journal_notes->Show(m_app.m_journal, m_target, PredictionTarget(m_app.m_current), m_app.m_viewed_id);
     m_timer->start();
 }
 

@@ -22,6 +22,7 @@
 #include "drawing/DrawnArt.h"
 #include "journal/ImportWrites.h"
 #include "journal/JournalImport.h"
+#include "prices/PriceFile.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 
@@ -250,49 +251,34 @@ int main(int argc, char **argv)
         SaveModal(target, "import-target", [&] { return target.Choose() ? 1 : 2; });
         CImportTargetDlg unnamed(services, PredictionTargets(rows), PriceInstrument{}, QStringLiteral("行情.csv"), &dlg);
         SaveModal(unnamed, "import-target-unnamed", [&] { return unnamed.Choose() ? 1 : 2; });
-        PriceFileResult file;
-        file.instruments = {stock};
-        file.unadjusted = true;
-        ImportPreview preview;
-        const struct {
-            int ymd;
-            ImportState state;
-            double now, value;
-            bool has_now, by_hand, has_file;
-            const char *reason;
-        } items[] = {
-            {20110701, ImportState::New, 0, 1.32, false, false, true, ""},
-            {20110704, ImportState::Unchanged, 0.45, 0.45, true, false, true, ""},
-            {20110705, ImportState::ReplacesImport, -1.2, -0.86, true, false, true, ""},
-            {20110706, ImportState::DiffersTyped, 2.0, 1.95, true, true, true, ""},
-            {20110707, ImportState::Suspended, 0, 0, false, false, false, "交易状态为停牌。"},
-            {20110708, ImportState::ExRights, 0, 0, false, false, false,
-             "按收盘价算出的涨跌幅 -50.29% 超过 ±10% 的涨跌停限制：多半是不复权行情的除权日。"},
-            {20110709, ImportState::NotTradingDay, 0, 0, false, false, false, "星期六，股市休市。"},
-            {20110711, ImportState::NoValue, 0, 0, false, false, false, "前一行的收盘价为空，无法计算。"},
-            {20110712, ImportState::NotInFile, 0, 0, false, false, false, "文件中没有这一天：可能停牌，也可能是文件缺了这一行。"},
-            {20110713, ImportState::New, 0, -2.07, false, false, true, ""},
-            {20110714, ImportState::New, 0, 0.0, false, false, true, ""},
-        };
-        for (const auto &i : items) {
-            ImportItem item;
-            item.id = i.ymd;
-            item.ymd = i.ymd;
-            item.target = "600036";
-            item.state = i.state;
-            item.has_now = i.has_now;
-            item.now = i.now;
-            item.now_by_hand = i.by_hand;
-            item.has_file = i.has_file;
-            item.file_value = i.value;
-            item.file_suspended = i.state == ImportState::Suspended;
-            item.reason = i.reason;
-            item.line = 3 + static_cast<int>(preview.items.size());
-            preview.items.push_back(item);
-            ++preview.counts[static_cast<std::size_t>(i.state)];
+        // An unadjusted export of 招商银行 in 通达信's shape, a prediction on each kind of day.
+        const char *days[][2] = {{"2011/06/30", "12.80"}, {"2011/07/01", "12.97"}, {"2011/07/04", "13.03"},
+                                 {"2011/07/05", "12.91"}, {"2011/07/06", "停牌"},  {"2011/07/07", "13.20"},
+                                 {"2011/07/08", "6.60"},  {"2011/07/12", "6.52"},  {"2011/07/13", "6.60"},
+                                 {"2011/07/14", "6.62"}};
+        std::string text = "600036 招商银行 日线 不复权\n日期\t开盘\t收盘\n";
+        for (const auto &d : days)
+            text += std::string(d[0]) + "\t" + d[1] + "\t" + d[1] + "\n";
+        PriceFileResult file = ReadPriceText(text, "SH#600036.txt");
+        std::vector<JournalRow> previewRows;
+        for (int day : {1, 4, 5, 6, 8, 9, 11, 12, 14}) {
+            JournalRow row;
+            row.id = day;
+            row.record.obj_date = COleDateTime(2011, 7, day);
+            row.record.peihe_way = "股票代码：600036";
+            previewRows.push_back(row);
         }
-        CImportPreviewDlg previewDlg(preview, file, QStringLiteral("SH#600036.txt"), &dlg);
+        previewRows[1].has_outcome = true; // an imported value, replaced once the answer is yes
+        previewRows[1].change = 0.45;
+        previewRows[2].has_outcome = previewRows[2].by_hand = true; // a typed value
+        previewRows[2].change = -0.90;
+        const ExchangeDays &calendar = ExchangeDays::Table();
+        CImportPreviewDlg previewDlg(previewRows, file, calendar, QStringLiteral("SH#600036.txt"), &dlg);
         SaveModal(previewDlg, "import-preview", [&] { return previewDlg.Run() ? 1 : 2; });
+        PriceFileResult answered = ReadPriceText(text, "SH#600036.txt");
+        CImportPreviewDlg yesDlg(previewRows, answered, calendar, QStringLiteral("SH#600036.txt"), &dlg);
+        yesDlg.adjusted()->setCurrentIndex(1);
+        SaveModal(yesDlg, "import-preview-adjusted", [&] { return yesDlg.Run() ? 1 : 2; });
         dlg.m_page = 0;
         dlg.findChild<QAbstractButton *>("1009")->click();
         Wait(300);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine does not have yet.
-# Usage: scripts/deps.sh [build|test|bench|package]
+# Usage: scripts/deps.sh [build|test|bench|package|windows]
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
@@ -22,6 +22,15 @@ case "${1:-build}" in
   # programs in a session message bus of their own, as a desktop has (dbus-daemon: dbus-run-session).
   bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev dbus-daemon) ;;
   package) packages+=(dpkg-dev file) ;;
+  # The Windows build: MinGW-w64 with POSIX threads (std::thread, Qt), Debian's zlib for it, wine to
+  # run the tests and the installer, NSIS, dpkg-source and the generators the dependencies' builds
+  # run (perl for OpenSSL, tclsh for SQLCipher's amalgamation), fontTools to cut the shipped face
+  # down; GoogleTest for the generators' build; for the installed program's smoke test a virtual
+  # display, xdotool, faketime, the sqlcipher tool and ImageMagick for pictures of each step;
+  # libxcb for the start-up benchmark's watch; ccache, so later runs compile only what changed.
+  windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 nsis dpkg-dev perl tcl
+    python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick libxcb1-dev ccache) ;;
 esac
 
 missing=()

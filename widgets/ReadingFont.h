@@ -14,4 +14,9 @@ namespace tanvel {
 
 QFont ReadingFont(int pixels);
 
+// Adds the faces shipped in the folder "fonts" beside the program (the Windows package ships the
+// reading face there, since Windows has none of its own) to the program's fonts. Nothing where
+// the folder is missing, as on Linux, whose packages install the faces.
+void LoadShippedFonts();
+
 } // namespace tanvel

@@ -22,9 +22,13 @@ struct Span {
 
 } // namespace
 
-ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file)
+ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file,
+                            const ExchangeDays &calendar)
 {
     ImportPreview preview;
+    // What the file's indexes show counts with what earlier ones did.
+    ExchangeDays known = calendar;
+    known.Learn(file.calendar_evidence);
     const std::vector<PriceDay> &days = file.days;
     // Each instrument's days in one run (the file's order), and the instruments of each target.
     std::vector<Span> spans(file.instruments.size());
@@ -88,17 +92,29 @@ ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFile
             item.state = ImportState::NotTradingDay;
             item.reason = std::move(weekend);
         } else if (!day) {
-            item.reason = HolidayReason(ymd);
-            // An index trades whenever the exchange opens: a day its file lacks was a holiday, unless
-            // no holiday falls near it (then the file has a row left out).
-            if (item.reason.empty() && file.instruments[chosen].index &&
-                !std::binary_search(anyDay.begin(), anyDay.end(), ymd) && MayBeHoliday(ymd))
-                item.reason = "指数行情中没有这一天：交易所休市。";
-            if (!item.reason.empty()) {
+            const bool index = file.instruments[chosen].index;
+            const bool othersTrade = std::binary_search(anyDay.begin(), anyDay.end(), ymd);
+            const bool shownClosed =
+                std::any_of(file.calendar_evidence.begin(), file.calendar_evidence.end(),
+                            [ymd](const CalendarEvidence &e) { return e.ymd == ymd && !e.open; });
+            switch (othersTrade ? DayKind::Trading : known.Kind(ymd)) {
+            case DayKind::Closed:
                 item.state = ImportState::NotTradingDay;
-            } else {
+                // An index trades whenever the exchanges open: a day its file lacks, that the
+                // calendar was unsure of, was a closure.
+                item.reason = shownClosed ? "指数行情中没有这一天：交易所休市。" : known.Reason(ymd);
+                break;
+            case DayKind::MaybeClosed:
                 item.state = ImportState::NotInFile;
-                item.reason = "文件中没有这一天：可能停牌，也可能是文件缺了这一行。";
+                item.reason = "文件中没有这一天。" + known.Reason(ymd) + "也可能是停牌，或文件缺了这一行。";
+                break;
+            default: {
+                item.state = ImportState::NotInFile;
+                const std::string open = ymd <= ExchangeDays::TableLast() ? "交易所那天开市" : "那天不在节假日前后";
+                item.reason = index ? "指数行情中没有这一天，而" + open + "：文件缺了这一行。"
+                                    : "文件中没有这一天，而" + open + "：可能停牌，也可能是文件缺了这一行。";
+                break;
+            }
             }
         } else {
             item.line = day->line;
@@ -128,6 +144,11 @@ ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFile
                 break;
             case PriceDayState::ExRights:
                 item.state = ImportState::ExRights;
+                break;
+            case PriceDayState::FromCloses:
+                item.state = ImportState::AwaitsAdjusted;
+                item.has_computed = true;
+                item.computed = day->computed;
                 break;
             }
         }

@@ -24,8 +24,10 @@ enum class ImportState {
     Suspended,      // trading halted that day: 停牌 is written, not counted
     ExRights,       // unadjusted prices on an ex-rights day: nothing is written
     NotTradingDay,  // the prediction's date is no trading day
+    AwaitsAdjusted, // a stock's change from two closes: written only once the user says the prices
+                    // are adjusted (SetAdjusted, then a new preview)
 };
-inline constexpr int kImportStates = 9;
+inline constexpr int kImportStates = 10;
 
 struct ImportItem {
     long long id = 0;        // the prediction's hidden key
@@ -38,6 +40,8 @@ struct ImportItem {
     bool has_file = false;   // the value the file gives
     double file_value = 0;
     bool file_suspended = false; // the file says trading was halted (state Suspended, or DiffersTyped)
+    bool has_computed = false;   // AwaitsAdjusted: the change the closes give, shown but not written
+    double computed = 0;
     ImportState state = ImportState::NotInFile;
     std::string reason;      // why the file gives no value, for the user
     int line = 0;            // the file's line for the day, 0 when none
@@ -52,11 +56,12 @@ struct ImportPreview {
 // Every prediction of the targets the file's instruments fill (PriceInstrument::target) whose date
 // lies within the first and last day the file gives for that instrument, with its fate. Dates
 // outside that span are none of the file's business and are left out. A date the file lacks is
-// NotTradingDay when it is a Saturday or Sunday, a day the exchanges always close (1 January,
-// 1 May, 1-3 October, the first three days of the lunar year), or a weekday that an index's file
-// leaves out while no other instrument of the file trades (an index has a row for every trading
-// day); otherwise NotInFile, since a stock's file also leaves out the days it was suspended.
-ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file);
+// NotTradingDay when it is a Saturday or Sunday, a day the calendar knows the exchanges closed, or
+// a day it was unsure of that an index's file leaves out while no other instrument of the file
+// trades (an index has a row for every trading day); otherwise NotInFile, since a stock's file
+// also leaves out the days it was suspended, and any file may have lost a row.
+ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file,
+                            const ExchangeDays &calendar = ExchangeDays::Table());
 
 // The targets that saved predictions name: "" (the market) first when any, then stock codes in
 // the order first seen.

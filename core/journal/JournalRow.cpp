@@ -107,7 +107,7 @@ std::vector<JournalEntry> JournalEntries(const std::vector<JournalRow> &rows)
     for (const JournalRow &row : rows)
         if (row.has_outcome || row.suspended)
             entries.push_back({RecordYmd(row.record), RecordRatings(row.record), row.has_outcome ? row.change : 0.0,
-                               PredictionTarget(row.record), !row.has_outcome});
+                               PredictionTarget(row.record), !row.has_outcome, row.id});
     return entries;
 }
 

@@ -129,6 +129,42 @@ double BinomialTwoSidedP(int k, int n)
     return std::min(1.0, p);
 }
 
+double FisherExactTwoSidedP(int a, int b, int c, int d)
+{
+    if (a < 0 || b < 0 || c < 0 || d < 0)
+        return 1.0;
+    // With the margins fixed, the table is settled by its first cell x, hypergeometric over
+    // [lo, hi]: P(x) = C(row, x) C(n - row, col - x) / C(n, col).
+    const int row = a + b, col = a + c, n = a + b + c + d;
+    const int lo = std::max(0, row + col - n), hi = std::min(row, col);
+    if (lo == hi)
+        return 1.0;
+    const auto logC = [](int m, int k) { return std::lgamma(m + 1.0) - std::lgamma(k + 1.0) - std::lgamma(m - k + 1.0); };
+    const auto logP = [&](int x) { return logC(row, x) + logC(n - row, col - x); };
+    // Summed relative to the most likely table, and normalised by the sum over all tables rather
+    // than by C(n, col), so that rounding in the logarithms largely cancels.
+    int mode = static_cast<int>((static_cast<double>(row) + 1) * (col + 1) / (n + 2));
+    mode = std::clamp(mode, lo, hi);
+    const double top = logP(mode);
+    const double observed = logP(a) - top;
+    // R's relative tolerance: tables as likely as the observed one, to rounding, count with it.
+    const double limit = observed + std::log1p(1e-7);
+    double all = 0, tail = 0;
+    for (int x = lo; x <= hi; ++x) {
+        const double l = logP(x) - top;
+        if (l < -745) { // this term and those beyond it in this direction vanish
+            if (x < mode)
+                continue;
+            break;
+        }
+        const double p = std::exp(l);
+        all += p;
+        if (l <= limit)
+            tail += p;
+    }
+    return std::min(1.0, tail / all);
+}
+
 Interval ClopperPearson(int k, int n)
 {
     using boost::math::binomial_distribution;
@@ -177,6 +213,9 @@ JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries, const
             ++s.calls;
             s.hits += Hit(trend, e.change) ? 1 : 0;
             s.baseline_hits += e.change > 0 ? 1 : 0;
+            s.fell += e.change < 0 ? 1 : 0;
+            if (e.change != 0)
+                ++(trend > 50 ? (e.change > 0 ? s.rise_rose : s.rise_fell) : (e.change > 0 ? s.fall_rose : s.fall_fell));
         }
         s.mean_abs_change += std::fabs(e.change);
         Add(s.trend, trendValues, BandOf(kTrendBands, trend), e.change);
@@ -189,9 +228,12 @@ JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries, const
     if (s.calls > 0) {
         s.hit_share = static_cast<double>(s.hits) / s.calls;
         s.baseline_share = static_cast<double>(s.baseline_hits) / s.calls;
+        s.majority_share = static_cast<double>(std::max(s.baseline_hits, s.fell)) / s.calls;
+        s.lift = s.hit_share - s.majority_share;
     }
     s.hit_interval = ClopperPearson(s.hits, s.calls);
     s.p_value = BinomialTwoSidedP(s.hits, s.calls);
+    s.information_p = FisherExactTwoSidedP(s.rise_rose, s.rise_fell, s.fall_rose, s.fall_fell);
     return s;
 }
 
@@ -237,22 +279,29 @@ std::string JournalVerdict(const JournalStats &s)
     if (s.calls < kMinCallsForVerdict)
         return kTooFewText;
     const std::string hit = Percent(s.hit_share);
-    const std::string base = Percent(s.baseline_share);
-    const std::string p = PText(s.p_value);
-    if (s.p_value >= 0.05)
-        return "在 " + std::to_string(s.calls) + " 次方向判断中，涨势评分猜对了 " + hit +
-               "，与掷硬币没有明显差别（" + p + "）：现有记录不能说明涨势评分能预示涨跌。";
-    if (s.hit_share < 0.5)
-        return "在 " + std::to_string(s.calls) + " 次方向判断中，涨势评分只猜对了 " + hit +
-               "，明显不如掷硬币（" + p + "）：不宜照涨势评分操作。";
-    if (s.hit_share <= s.baseline_share)
-        return "涨势评分猜对了 " + hit + "，胜过掷硬币（" + p + "），但不比“一直看涨”的 " + base +
-               " 更好：这多半只是这段时间行情偏涨。";
-    return "涨势评分猜对了 " + hit + "，胜过掷硬币（" + p + "），也胜过“一直看涨”的 " + base +
-           "；这只说明过去的记录，不保证今后也如此。";
+    const std::string majority = Percent(s.majority_share);
+    const std::string p = PText(s.information_p);
+    const std::string calls = "在 " + std::to_string(s.calls) + " 次方向判断中，";
+    if (s.information_p >= 0.05)
+        return calls + "涨势评分猜对了 " + hit + "，一直押更常见的方向是 " + majority +
+               "；评分与当天涨跌看不出关联（Fisher 精确检验 " + p + "）：现有记录不能说明涨势评分含有涨跌的信息。";
+    // Which way the calls go with the days: the odds of a rise after a rise call against after a
+    // fall call.
+    const bool along = static_cast<double>(s.rise_rose) * s.fall_fell > static_cast<double>(s.rise_fell) * s.fall_rose;
+    if (!along)
+        return calls + "涨势评分与当天涨跌明显相反（Fisher 精确检验 " + p + "），只猜对了 " + hit +
+               "：不宜照涨势评分操作。";
+    if (s.lift <= 0)
+        return calls + "涨势评分与当天涨跌有关联（Fisher 精确检验 " + p + "），但猜对的 " + hit +
+               " 不比一直押更常见方向的 " + majority + " 高：照它操作并不比这更好。";
+    char points[32];
+    std::snprintf(points, sizeof points, "%.1f", s.lift * 100);
+    return calls + "涨势评分与当天涨跌有关联（Fisher 精确检验 " + p + "），猜对了 " + hit + "，比一直押更常见方向的 " +
+           majority + " 高 " + points + " 个百分点；这只说明过去的记录，不保证今后也如此。";
 }
 
-std::array<std::string, 3> JournalBandNotes(const std::vector<JournalEntry> &entries, const std::array<int, 3> &scores)
+std::array<std::string, 3> JournalBandNotes(const std::vector<JournalEntry> &entries, const std::array<int, 3> &scores,
+                                            const std::string &target, long long self)
 {
     std::array<std::string, 3> notes;
     const std::size_t trendBand = BandOf(kTrendBands, scores[0]);
@@ -262,7 +311,7 @@ std::array<std::string, 3> JournalBandNotes(const std::vector<JournalEntry> &ent
     int profitDays = 0, profitRose = 0, riskDays = 0;
     double profitSum = 0, riskSum = 0, allSizes = 0;
     for (const JournalEntry &e : entries) {
-        if (e.suspended)
+        if (e.suspended || e.target != target || (self != 0 && e.id == self))
             continue;
         ++counted;
         allSizes += std::fabs(e.change);

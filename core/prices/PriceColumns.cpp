@@ -77,8 +77,10 @@ PriceColumns FindPriceColumns(const std::vector<std::string> &cells)
         if (OneOf(key, {"日期", "交易日期", "交易日", "时间", "日期时间", "date", "tradedate", "tradingdate", "datetime",
                         "day", "time"}))
             take(c.date);
-        else if (OneOf(key, {"adjclose", "adjustedclose"}))
+        else if (OneOf(key, {"adjclose", "adjustedclose"})) {
+            c.close_adjusted = c.close_adjusted || c.close < 0;
             take(c.close);
+        }
         else if (OneOf(key, {"收盘", "收盘价", "收市价", "收市", "收盘点位", "今收", "close", "closeprice", "closingprice",
                              "last"}))
             take(plainClose);

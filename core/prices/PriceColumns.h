@@ -20,6 +20,7 @@ struct PriceColumns {
     int code = -1;
     int name = -1;
     int adjust = -1;   // baostock's adjustflag (3: unadjusted)
+    bool close_adjusted = false;  // the close column is an adjusted close (Adj Close)
     bool code_says_stock = false; // the code column is named a stock code (股票代码)
     bool code_says_index = false; // … or an index code (指数代码)
 

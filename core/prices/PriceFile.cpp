@@ -7,6 +7,7 @@
 #include "prices/PriceSheet.h"
 #include "prices/XlsSheet.h"
 #include "prices/XlsxSheet.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <charconv>
@@ -171,12 +172,13 @@ struct Row {
     double preclose = 0;
     int volume = -1; // -1 the file gives none, 0 nothing traded, 1 traded
     bool halted = false;
+    std::string cut; // why the row is taken for cut short; its cells are not used
 };
 
 class SheetReading {
 public:
-    SheetReading(const PriceSheet &sheet, std::string_view fileName)
-        : m_sheet(sheet), m_file_name(fileName)
+    SheetReading(const PriceSheet &sheet, std::string_view fileName, const ExchangeDays &calendar)
+        : m_sheet(sheet), m_file_name(fileName), m_calendar(calendar)
     {
     }
 
@@ -188,12 +190,16 @@ private:
     int InstrumentOf(const std::vector<std::string> &cells);
     bool ReadRows();
     void WorkOutDays();
+    std::string CutReason(const PriceSheetRow &row, const std::vector<std::string> &cells, std::size_t width,
+                          std::size_t usual) const;
+    void NoteAdjustment(std::string_view text);
     const std::string &Cell(const std::vector<std::string> &cells, int column) const;
     void NoteBad(int line, int column, std::string_view cell);
     PriceFileResult Fail(PriceFileError error);
 
     const PriceSheet &m_sheet;
     std::string_view m_file_name;
+    const ExchangeDays &m_calendar;
     PriceFileResult m_result;
     PriceColumns m_columns;
     std::size_t m_header = 0;
@@ -201,7 +207,7 @@ private:
     std::vector<Row> m_rows;
     std::map<std::string, int> m_instrument_keys;
     std::map<int, int> m_break_lines; // segment → the line of the unreadable row that began it
-    bool m_says_unadjusted = false;
+    const std::vector<std::string> *m_last_cells = nullptr; // the row before, for a cut last line
     int m_bad = 0;
     int m_bad_line = 0, m_bad_column = -1;
     std::string m_bad_cell;
@@ -248,13 +254,25 @@ bool SheetReading::FindHeader()
                         title += ' ';
                     title += TrimCell(cell);
                 }
-                m_says_unadjusted = m_says_unadjusted || title.find("不复权") != std::string::npos;
+                NoteAdjustment(title);
                 m_titles.push_back(title);
             }
             return true;
         }
     }
     return false;
+}
+
+// 前复权 or 后复权 in a title, a file's name or an adjustment column says the prices are adjusted;
+// 不复权 that they are not. The first word heard holds.
+void SheetReading::NoteAdjustment(std::string_view text)
+{
+    if (m_result.adjustment != PriceAdjustment::Unknown)
+        return;
+    if (text.find("前复权") != std::string_view::npos || text.find("后复权") != std::string_view::npos)
+        m_result.adjustment = PriceAdjustment::Adjusted;
+    else if (text.find("不复权") != std::string_view::npos || text.find("未复权") != std::string_view::npos)
+        m_result.adjustment = PriceAdjustment::Unadjusted;
 }
 
 // What the title lines and the file's name say. The title comes first; the name adds the exchange
@@ -312,9 +330,61 @@ int SheetReading::InstrumentOf(const std::vector<std::string> &cells)
     return index;
 }
 
+// Digits after the decimal point of a number cell ("9.81" 2, "0." 0, "10" 0); -1 when it is no number.
+int Decimals(std::string_view cell)
+{
+    cell = TrimCell(cell);
+    while (!cell.empty() && (cell.back() == '%' || !IsDigit(cell.back())) && cell.back() != '.')
+        cell.remove_suffix(1);
+    if (cell.empty())
+        return -1;
+    const std::size_t point = cell.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(cell.size() - point - 1);
+}
+
+// Why a text row is taken for cut short, or empty. A row with fewer cells than the header names,
+// where the file's rows usually have them all, lost its end; so did a last line without its line
+// end whose price or change has fewer decimals than the row before ("9.8" under "9.81", "0.").
+std::string SheetReading::CutReason(const PriceSheetRow &row, const std::vector<std::string> &cells,
+                                    std::size_t width, std::size_t usual) const
+{
+    if (!m_sheet.text)
+        return {};
+    if (cells.size() < width && cells.size() < usual)
+        return "这一行只有 " + std::to_string(cells.size()) + " 格，少于表头的 " + std::to_string(width) +
+               " 格：这一行不完整，可能被截断，不采用。";
+    if (row.ended || &row != &m_sheet.rows.back() || !m_last_cells)
+        return {};
+    const std::vector<std::string> &header = m_sheet.rows[m_header].cells;
+    for (int column : {m_columns.close, m_columns.change, m_columns.preclose}) {
+        if (column < 0)
+            continue;
+        const std::string &cell = Cell(row.cells, column);
+        const int mine = Decimals(cell), before = Decimals(Cell(*m_last_cells, column));
+        if (before > 0 && mine >= 0 && mine < before)
+            return "文件的最后一行没有换行符，它的“" + ShortCell(Cell(header, column)) + "”（“" + ShortCell(cell) +
+                   "”）比上一行少了小数位：这一行可能被截断，不采用。";
+    }
+    return {};
+}
+
 bool SheetReading::ReadRows()
 {
     const std::size_t width = m_sheet.rows[m_header].cells.size();
+    // The cells the header names, up to its last named column, and how many the rows usually have.
+    std::size_t named = width;
+    while (named > 0 && TrimCell(m_sheet.rows[m_header].cells[named - 1]).empty())
+        --named;
+    std::map<std::size_t, int> widths;
+    for (std::size_t r = m_header + 1; r < m_sheet.rows.size(); ++r)
+        ++widths[m_sheet.rows[r].cells.size()];
+    std::size_t usual = 0;
+    int most = 0;
+    for (const auto &[cells, count] : widths)
+        if (count > most) {
+            most = count;
+            usual = cells;
+        }
     int segment = 0;
     for (std::size_t r = m_header + 1; r < m_sheet.rows.size(); ++r) {
         const PriceSheetRow &sheetRow = m_sheet.rows[r];
@@ -362,29 +432,58 @@ bool SheetReading::ReadRows()
         }
         row.halted = (m_columns.status >= 0 && SaysHalted(Cell(cells, m_columns.status))) ||
                      close.find("停牌") != std::string_view::npos; // some programs write 停牌 for the price
-        if (m_columns.adjust >= 0 && TrimCell(Cell(cells, m_columns.adjust)) == "3")
-            m_says_unadjusted = true;
+        if (m_columns.adjust >= 0) {
+            // baostock's adjustflag: 1 后复权, 2 前复权, 3 不复权; or the words themselves.
+            const std::string_view flag = TrimCell(Cell(cells, m_columns.adjust));
+            NoteAdjustment(flag == "1" || flag == "2" || flag == "qfq" || flag == "hfq" ? "前复权"
+                           : flag == "3"                                             ? "不复权"
+                                                                                     : flag);
+        }
+        row.cut = CutReason(sheetRow, cells, named, usual);
+        if (!row.cut.empty()) {
+            row.has_close = row.has_change = row.has_preclose = row.halted = false;
+            row.volume = -1;
+        }
+        m_last_cells = &sheetRow.cells;
         m_rows.push_back(std::move(row));
     }
     return !m_rows.empty();
 }
 
-// Judges a change computed from closes against the daily limit of the target on that day.
-void JudgeComputed(PriceDay &day, const std::string &target)
+// Judges a change computed from closes against the daily limit of the target on that day, and a
+// stock's change from two closes by whether the prices are known to be adjusted.
+void JudgeComputed(PriceDay &day, const std::string &target, PriceAdjustment adjustment)
 {
-    const double limit = DailyLimitPercent(target, day.ymd);
+    double limit = DailyLimitPercent(target, day.ymd);
+    // Before the limits began a stock could move any amount, but an ex-rights day of unadjusted
+    // prices moved more: a change from closes beyond ±10 % is not taken.
+    const bool early = limit == 0 && !target.empty() && day.source == ChangeSource::PreviousRow;
+    if (early)
+        limit = 10;
     // Prices move in steps of 0.01, so the limit price is rounded: up to half a step more.
     const double base = day.close / (1 + day.computed / 100);
-    const double allowance = 0.5 / base + 0.01;
+    const double allowance = early ? 0 : 0.5 / base + 0.01;
+    day.has_change = false;
+    day.change = 0;
     if (limit > 0 && std::fabs(day.computed) > limit + allowance) {
         day.state = PriceDayState::ExRights;
-        day.has_change = false;
-        day.change = 0;
         char text[64];
         std::snprintf(text, sizeof text, "%g", limit);
-        day.reason = "由收盘价算出的涨跌为 " + PercentText(day.computed) + "，超出了 ±" + text +
-                     "% 的涨跌停限制：这是不复权行情里的除权除息日，不是当天的涨跌。请导出前复权的行情，"
-                     "或带“涨跌幅”列的行情。";
+        day.reason = early ? "由收盘价算出的涨跌为 " + PercentText(day.computed) +
+                                 "，超过了 ±10%：1996 年 12 月 16 日以前没有涨跌停限制，这样的涨跌更可能是不复权"
+                                 "行情里的除权除息日，不是当天的涨跌。请导出带“涨跌幅”列的行情。"
+                           : "由收盘价算出的涨跌为 " + PercentText(day.computed) + "，超出了 ±" + text +
+                                 "% 的涨跌停限制：这是不复权行情里的除权除息日，不是当天的涨跌。请导出前复权的行情，"
+                                 "或带“涨跌幅”列的行情。";
+    } else if (!target.empty() && day.source == ChangeSource::PreviousRow && adjustment != PriceAdjustment::Adjusted) {
+        // An index's level has no dividends to adjust for; a stock's unadjusted closes fall on every
+        // ex-dividend day, and a fall within the limit looks like any other day's.
+        day.state = PriceDayState::FromCloses;
+        day.reason = adjustment == PriceAdjustment::Unadjusted
+                         ? "由不复权的收盘价算出的涨跌为 " + PercentText(day.computed) +
+                               "：在分红、送转的除权除息日，这不是当天的涨跌，所以不填。"
+                         : "由收盘价算出的涨跌为 " + PercentText(day.computed) +
+                               "：文件没有说明是否复权，确认是复权价（前复权或后复权）才填入。";
     } else {
         day.state = PriceDayState::Change;
         day.has_change = true;
@@ -400,10 +499,27 @@ void SheetReading::WorkOutDays()
         if (row.volume == 1)
             traded[static_cast<std::size_t>(row.instrument)] = true;
 
+    // An index has a row for every trading day: its own rows settle, for its reading and for later
+    // imports, the days the calendar is unsure of.
+    std::vector<ExchangeDays> calendars(m_result.instruments.size(), m_calendar);
+    for (std::size_t k = 0; k < m_result.instruments.size(); ++k) {
+        if (!m_result.instruments[k].index)
+            continue;
+        std::vector<int> days;
+        for (const Row &row : m_rows)
+            if (row.instrument == static_cast<int>(k))
+                days.push_back(row.ymd);
+        const std::vector<CalendarEvidence> evidence = m_calendar.EvidenceFromIndex(days);
+        calendars[k].Learn(evidence);
+        m_result.calendar_evidence.insert(m_result.calendar_evidence.end(), evidence.begin(), evidence.end());
+    }
+
     m_result.days.reserve(m_rows.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         const Row &row = m_rows[i];
         const Row *prev = i > 0 && m_rows[i - 1].instrument == row.instrument ? &m_rows[i - 1] : nullptr;
+        const ExchangeDays &calendar = calendars[static_cast<std::size_t>(row.instrument)];
+        const bool index = m_result.instruments[static_cast<std::size_t>(row.instrument)].index;
         PriceDay day;
         day.ymd = row.ymd;
         day.close = row.close;
@@ -412,7 +528,9 @@ void SheetReading::WorkOutDays()
         const bool hasPrevClose = row.has_preclose || (prev && prev->has_close);
         const double prevClose = row.has_preclose ? row.preclose : prev && prev->has_close ? prev->close : 0;
 
-        if (row.halted) {
+        if (!row.cut.empty()) {
+            day.reason = row.cut;
+        } else if (row.halted) {
             day.state = PriceDayState::Suspended;
             day.reason = "文件标明这一天停牌。";
         } else if (traded[static_cast<std::size_t>(row.instrument)] && row.volume == 0 && row.has_close &&
@@ -438,13 +556,20 @@ void SheetReading::WorkOutDays()
                          " 行），无法确定前一交易日的收盘价。";
         } else if (!prev->has_close) {
             day.reason = "前一行（" + DateText(prev->ymd) + "，第 " + std::to_string(prev->line) +
-                         " 行）没有收盘价，无法算出这一天的涨跌。";
-        } else if (const auto gap = DayNumber(row.ymd) - DayNumber(prev->ymd); gap > kMaxGapDays) {
+                         (prev->cut.empty() ? " 行）没有收盘价" : " 行）不完整") + "，无法算出这一天的涨跌。";
+        } else if (const auto gap = DayNumber(row.ymd) - DayNumber(prev->ymd);
+                   row.ymd > ExchangeDays::TableLast() && gap > kMaxGapDays) {
             day.reason = "与文件中的前一行（" + DateText(prev->ymd) + "）相隔 " + std::to_string(gap) +
                          " 天，比任何节假日都长：中间缺少行情，无法算出这一天的涨跌。";
-        } else if (const int missing = FirstMissingTradingDay(prev->ymd, row.ymd); missing != 0) {
-            day.reason = "文件中没有 " + DateText(missing) + " 的行情，而那天不在节假日前后：可能缺了一行，" +
-                         "无法算出这一天的涨跌。";
+        } else if (const int missing = calendar.FirstMissingTradingDay(prev->ymd, row.ymd); missing != 0) {
+            const bool known = missing <= ExchangeDays::TableLast();
+            day.reason = "文件中没有 " + DateText(missing) + " 的行情，而" +
+                         (known ? std::string("交易所那天开市：") : std::string("那天不在节假日前后：")) +
+                         (index || !known ? "可能缺了一行" : "可能停牌，也可能是文件缺了一行") +
+                         "，无法算出这一天的涨跌。";
+        } else if (const int unsure = calendar.FirstUncertainDay(prev->ymd, row.ymd); unsure != 0) {
+            day.reason = "文件中没有 " + DateText(unsure) + " 的行情。那天" + calendar.Reason(unsure) +
+                         "也可能是文件缺了一行：前一交易日无法确定，这一天的涨跌不填。";
         } else {
             day.source = ChangeSource::PreviousRow;
             day.has_computed = true;
@@ -458,7 +583,8 @@ void SheetReading::WorkOutDays()
             day.reason = "由收盘价算不出合理的涨跌幅：这一天或前一交易日的收盘价有误。";
         }
         if (day.has_computed)
-            JudgeComputed(day, m_result.instruments[static_cast<std::size_t>(row.instrument)].target);
+            JudgeComputed(day, m_result.instruments[static_cast<std::size_t>(row.instrument)].target,
+                          m_result.adjustment);
         m_result.days.push_back(std::move(day));
     }
 }
@@ -500,7 +626,10 @@ PriceFileResult SheetReading::Read()
             return Fail(PriceFileError::DuplicateDate);
         }
     }
-    m_result.unadjusted = m_says_unadjusted && m_columns.change < 0;
+    // Yahoo's adjusted close is adjusted for dividends and splits; a file's name may say the rest.
+    if (m_columns.close_adjusted)
+        m_result.adjustment = PriceAdjustment::Adjusted;
+    NoteAdjustment(m_file_name);
     WorkOutDays();
     return m_result;
 }
@@ -570,7 +699,7 @@ int ParsePriceDate(std::string_view cell)
     return y * 10000 + m * 100 + d;
 }
 
-PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName)
+PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName, const ExchangeDays &calendar)
 {
     if (bytes.size() > kMaxPriceFileBytes)
         return SheetError(PriceSheetStatus::TooLarge);
@@ -580,13 +709,18 @@ PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName)
                                                               : ReadTextSheet(bytes, sheet);
     if (status != PriceSheetStatus::Ok)
         return SheetError(status);
-    return SheetReading(sheet, fileName).Read();
+    return SheetReading(sheet, fileName, calendar).Read();
 }
 
 PriceFileResult ReadPriceFile(const std::string &path)
 {
+    return ReadPriceFile(path, ExchangeDays::Table());
+}
+
+PriceFileResult ReadPriceFile(const std::string &path, const ExchangeDays &calendar)
+{
     PriceFileResult result;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in.is_open()) {
         result.error = PriceFileError::CannotOpen;
         return result;
@@ -600,7 +734,7 @@ PriceFileResult ReadPriceFile(const std::string &path)
         result.error = PriceFileError::CannotOpen;
         return result;
     }
-    return ReadPriceText(bytes, path);
+    return ReadPriceText(bytes, path, calendar);
 }
 
 void ApplyTarget(PriceFileResult &result, int instrument, const std::string &target)
@@ -610,7 +744,21 @@ void ApplyTarget(PriceFileResult &result, int instrument, const std::string &tar
     result.instruments[static_cast<std::size_t>(instrument)].target = target;
     for (PriceDay &day : result.days)
         if (day.instrument == instrument && day.has_computed)
-            JudgeComputed(day, target);
+            JudgeComputed(day, target, result.adjustment);
+}
+
+void SetAdjusted(PriceFileResult &result, bool adjusted)
+{
+    result.adjustment = adjusted ? PriceAdjustment::Adjusted : PriceAdjustment::Unadjusted;
+    for (PriceDay &day : result.days)
+        if (day.has_computed)
+            JudgeComputed(day, result.instruments[static_cast<std::size_t>(day.instrument)].target, result.adjustment);
+}
+
+bool AwaitsAdjusted(const PriceFileResult &result)
+{
+    return std::any_of(result.days.begin(), result.days.end(),
+                       [](const PriceDay &d) { return d.state == PriceDayState::FromCloses; });
 }
 
 std::string PriceFileErrorText(PriceFileError error)
@@ -644,10 +792,14 @@ std::string PriceFileErrorText(PriceFileError error)
 
 std::string PriceFileErrorText(const PriceFileResult &result)
 {
-    std::string text = PriceFileErrorText(result.error);
+    return PriceFileErrorText(result.error) + PriceFileErrorPlace(result);
+}
+
+std::string PriceFileErrorPlace(const PriceFileResult &result)
+{
     if (result.error == PriceFileError::None || result.error_line <= 0)
-        return text;
-    text += "问题在第 " + std::to_string(result.error_line) + " 行";
+        return {};
+    std::string text = "问题在第 " + std::to_string(result.error_line) + " 行";
     if (!result.error_column.empty())
         text += "“" + result.error_column + "”一栏";
     if (!result.error_cell.empty())

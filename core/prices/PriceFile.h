@@ -5,8 +5,14 @@
 // header row naming a date column (日期, 时间, date …) and a close column (收盘, close …). Each day
 // says what it moved, in percent, and where that comes from: the file's change column (涨跌幅,
 // pctChg), else its previous-close column (前收盘, preclose), else the previous row's close, as long
-// as nothing breaks the chain between the two. A day without a sound value says why. Outside bytes:
-// anything goes in, nothing crashes, and a file that cannot be read gives an error and no days.
+// as nothing breaks the chain between the two: a trading day left out, or a day the exchanges may
+// or may not have traded on, by their calendar. A stock's change from two closes is true only in
+// adjusted prices (前复权, 后复权): in unadjusted ones every ex-dividend day gives a false move, so
+// such a change waits for the file or the user to say the prices are adjusted. A day without a
+// sound value says why. Outside bytes: anything goes in, nothing crashes, and a file that cannot be
+// read gives an error and no days.
+
+#include "calendar/ExchangeDays.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +26,15 @@ enum class PriceDayState {
     NoValue,   // nothing sound to compare with; reason says why (first row, a broken chain)
     Suspended, // trading halted: no outcome, its prediction shows 停牌
     ExRights,  // a change from closes beyond the daily limit: unadjusted prices on an ex-rights day
+    FromCloses, // a stock's change from two closes in prices not known to be adjusted: computed holds
+                // it until the user says they are (SetAdjusted); nothing is stored before
+};
+
+// What a file says, or the user, of its prices.
+enum class PriceAdjustment {
+    Unknown,    // says nothing
+    Unadjusted, // 不复权 (title, file name, adjustflag 3)
+    Adjusted,   // 前复权 or 后复权, an adjusted close column (Adj Close), or the user's word
 };
 
 // Where a day's change came from.
@@ -47,7 +62,8 @@ struct PriceDay {
     int line = 0;            // where in the file: 1-based line, or row of a sheet
     std::string reason{};    // for a day without a value: the user's sentence why
     // The change computed from closes (source PreviousRow or PreviousCloseColumn), kept whether or
-    // not it lies within the daily limit, so that the limit of another target can judge it again.
+    // not it lies within the daily limit, so that the limit of another target, or the user's word
+    // on adjusted prices, can judge it again.
     bool has_computed = false;
     double computed = 0;
 };
@@ -71,7 +87,10 @@ struct PriceFileResult {
     std::vector<PriceDay> days; // ascending by instrument, then date; empty on error
     // At least one when there are days: one with an empty code when the file names none.
     std::vector<PriceInstrument> instruments;
-    bool unadjusted = false;    // says it is unadjusted (不复权, adjustflag 3) and gives no change column
+    PriceAdjustment adjustment = PriceAdjustment::Unknown;
+    // What the file's indexes show of the days the exchanges' calendar is unsure of; kept with the
+    // journal once imported.
+    std::vector<CalendarEvidence> calendar_evidence;
     int skipped_rows = 0;       // rows without a date (notes, totals)
     int error_line = 0;         // where a refused file stopped: 1-based line, or row of a sheet
     std::string error_cell;     // and the cell that stopped it
@@ -81,13 +100,19 @@ struct PriceFileResult {
 constexpr std::size_t kMaxPriceFileBytes = 10 * 1024 * 1024;
 
 // The bytes of a file of any supported format; its name (without or with a folder) may say the code.
-PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName = {});
+// The calendar judges which days are missing: the exchanges' table, and what earlier imports of
+// indexes have shown.
+PriceFileResult ReadPriceText(std::string_view bytes, std::string_view fileName = {},
+                              const ExchangeDays &calendar = ExchangeDays::Table());
 PriceFileResult ReadPriceFile(const std::string &path);
+PriceFileResult ReadPriceFile(const std::string &path, const ExchangeDays &calendar);
 
 // The user's sentence for an error.
 std::string PriceFileErrorText(PriceFileError error);
 // The same for a refused file, naming the line and the cell that stopped it where there is one.
 std::string PriceFileErrorText(const PriceFileResult &result);
+// Only where a refused file stopped ("问题在第 8 行“日期”一栏：“2026-07-06”。"), or empty.
+std::string PriceFileErrorPlace(const PriceFileResult &result);
 
 // The daily price limit in percent of the predictions' target ("" the market: an index, no limit,
 // 0), by its code: 10 main boards, 20 for 300/301/688/689, 30 for the Beijing exchange.
@@ -96,6 +121,13 @@ double DailyLimitPercent(const std::string &target);
 // Says which predictions an instrument of the file fills, for a file that names none or when the
 // user picks another, and marks again which of its days are ex-rights days under that target's limit.
 void ApplyTarget(PriceFileResult &result, int instrument, const std::string &target);
+
+// The user's word on whether the prices are adjusted: the changes from closes that waited for it
+// become values (adjusted), or stay unstored (not adjusted, or not known).
+void SetAdjusted(PriceFileResult &result, bool adjusted);
+
+// Whether any day waits for the word that the prices are adjusted.
+bool AwaitsAdjusted(const PriceFileResult &result);
 
 // A date cell: 2026-12-14, 2026/12/14, 2026/9/1, 2026.12.14, 20261214, 2026年9月1日 or an Excel
 // serial day (46266, five digits), optionally followed by a time or the weekday ("2026-09-01,二",

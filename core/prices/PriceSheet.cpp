@@ -114,6 +114,7 @@ PriceSheetStatus ReadTextSheet(std::string_view bytes, PriceSheet &sheet)
     struct Line {
         int number;
         std::string_view text;
+        bool ended;
     };
     std::vector<Line> lines;
     int number = 1;
@@ -125,7 +126,7 @@ PriceSheetStatus ReadTextSheet(std::string_view bytes, PriceSheet &sheet)
             continue;
         const std::string_view line(text.data() + start, i - start);
         if (!TrimCell(line).empty())
-            lines.push_back({number, line});
+            lines.push_back({number, line, !end});
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         if (c != '\f')
@@ -141,9 +142,10 @@ PriceSheetStatus ReadTextSheet(std::string_view bytes, PriceSheet &sheet)
             break;
         }
     }
+    sheet.text = true;
     sheet.rows.reserve(lines.size());
     for (const Line &line : lines)
-        sheet.rows.push_back({line.number, Split(line.text, sep)});
+        sheet.rows.push_back({line.number, Split(line.text, sep), line.ended});
     return PriceSheetStatus::Ok;
 }
 

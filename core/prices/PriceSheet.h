@@ -13,10 +13,12 @@ namespace tanvel {
 struct PriceSheetRow {
     int line = 0;                   // 1-based line of the text, or row number of the sheet
     std::vector<std::string> cells; // UTF-8
+    bool ended = true;              // the line had its line end (a text's last line may not)
 };
 
 struct PriceSheet {
     std::vector<PriceSheetRow> rows; // in file order; blank lines left out
+    bool text = false;               // read from text, whose rows may be cut short, not a workbook
 };
 
 enum class PriceSheetStatus {

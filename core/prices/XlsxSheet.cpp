@@ -2,6 +2,7 @@
 
 #include "calendar/COleDateTime.h"
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -47,7 +48,7 @@ public:
 
 // libzip, loaded with the first workbook read.
 struct Libzip {
-    LazyLibrary library{"libzip.so.4"};
+    LazyLibrary library{kZipLibrary};
     TANVEL_LAZY_FUNCTION(library, zip_error_init);
     TANVEL_LAZY_FUNCTION(library, zip_error_fini);
     TANVEL_LAZY_FUNCTION(library, zip_source_buffer_create);
@@ -330,7 +331,7 @@ public:
             }
         } else if (name == "row") {
             if (!m_cells.empty())
-                m_sheet.rows.push_back({m_row, std::move(m_cells)});
+                m_sheet.rows.push_back({m_row, std::move(m_cells), true});
             m_cells.clear();
         }
     }

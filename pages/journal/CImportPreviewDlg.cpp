@@ -9,6 +9,7 @@
 #include "journal/JournalRow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTreeWidget>
@@ -45,7 +46,7 @@ bool Writes(ImportState state)
 
 // The count's words by state, in the enum's order.
 constexpr std::array<const char *, kImportStates> kCountWords = {
-    "新填", "相同", "替换以前导入的", "手填值不同", "文件中没有", "无可靠数值", "停牌", "除权日", "非交易日",
+    "新填", "相同", "替换以前导入的", "手填值不同", "文件中没有", "无可靠数值", "停牌", "除权日", "非交易日", "待确认复权",
 };
 
 } // namespace
@@ -62,13 +63,15 @@ QString CImportPreviewDlg::StateText(const ImportItem &item)
     case ImportState::Suspended: return QStringLiteral("停牌，不计入统计");
     case ImportState::ExRights: return QStringLiteral("除权日，涨跌幅不可信，不填");
     case ImportState::NotTradingDay: return QStringLiteral("非交易日");
+    case ImportState::AwaitsAdjusted: return QStringLiteral("由收盘价算出：确认是复权价才填");
     }
     return {};
 }
 
-CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFileResult &file,
-                                     const QString &fileName, QWidget *owner)
-    : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_preview(preview)
+CImportPreviewDlg::CImportPreviewDlg(const std::vector<JournalRow> &rows, PriceFileResult &file,
+                                     const ExchangeDays &calendar, const QString &fileName, QWidget *owner)
+    : QDialog(owner ? owner : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint), m_rows(rows),
+      m_file(file), m_calendar(calendar), m_preview(PreviewImport(rows, file, calendar))
 {
     setObjectName("238");
     setFixedSize(kWidth, kHeight);
@@ -76,6 +79,7 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     QFont font(QStringLiteral("黑体"));
     font.setPixelSize(14);
     setFont(font);
+    m_waiting = m_preview.counts[static_cast<std::size_t>(ImportState::AwaitsAdjusted)];
 
     // What the file is and whose predictions it fills.
     QString about = QStringLiteral("文件：%1").arg(fileName);
@@ -85,16 +89,30 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
         fills << what + QStringLiteral(" → ") + CImportTargetDlg::TargetPredictions(i.target);
     }
     about += QStringLiteral("　　") + fills.join(QStringLiteral("；"));
-    about += QStringLiteral("\n文件日期范围内有 %1 条预测，各自的处理如下：").arg(preview.items.size());
+    about += QStringLiteral("\n文件日期范围内有 %1 条预测，各自的处理如下：").arg(m_preview.items.size());
     m_about = JournalText(this, "1048", QRect(26, 50, 608, 42), QColor(220, 220, 220), 0, false);
     m_about->setPlainText(about);
-    m_warning = JournalText(this, "1114", QRect(26, 92, 608, 38), QColor(244, 190, 110), 0, false);
-    m_warning->setPlainText(QString::fromUtf8(kUnadjusted));
-    m_warning->setVisible(file.unadjusted);
+
+    // One question for every change from closes that waits; the answer no (or not known) is where
+    // it starts, so nothing from unadjusted closes is written unasked.
+    m_question = JournalText(this, "1114", QRect(26, 92, 608, 60), QColor(244, 190, 110), 13, false);
+    m_question->setPlainText(QuestionText());
+    m_question->setVisible(m_waiting > 0);
+    m_adjusted = new QComboBox(this);
+    m_adjusted->setObjectName("1116");
+    m_adjusted->setGeometry(176, 91, 250, 22);
+    QFont answerFont(QStringLiteral("黑体"));
+    answerFont.setPixelSize(13);
+    m_adjusted->setFont(answerFont);
+    UseJournalLook(m_adjusted);
+    m_adjusted->addItem(QStringLiteral("不是，或不清楚"));
+    m_adjusted->addItem(QStringLiteral("是，前复权或后复权"));
+    m_adjusted->setVisible(m_waiting > 0);
+    connect(m_adjusted, &QComboBox::currentIndexChanged, this, &CImportPreviewDlg::OnAnswer);
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName("1113");
-    const int top = file.unadjusted ? 134 : 98;
+    const int top = m_waiting > 0 ? 156 : 98;
     m_table->setGeometry(26, top, 608, 368 - top);
     QFont tableFont(QStringLiteral("黑体"));
     tableFont.setPixelSize(13);
@@ -110,6 +128,32 @@ CImportPreviewDlg::CImportPreviewDlg(const ImportPreview &preview, const PriceFi
     connect(m_ok, &QPushButton::clicked, this, [this] { done(1); });
 }
 
+QString CImportPreviewDlg::QuestionText() const
+{
+    // The question's line leaves room for the answer's list beside it.
+    return QString::fromUtf8(kAdjustedQuestion) +
+           QStringLiteral("\n是：%1 条预测填入由收盘价算出的涨跌幅。\n"
+                          "不是或不清楚：这 %1 条不填，因为分红、送转的除权除息日由收盘价算出的不是当天的涨跌。")
+               .arg(m_waiting);
+}
+
+void CImportPreviewDlg::OnAnswer(int index)
+{
+    SetAdjusted(m_file, index == 1);
+    m_preview = PreviewImport(m_rows, m_file, m_calendar);
+    // Ticks given so far stay with their predictions.
+    const std::set<long long> ticked = Ticked();
+    m_table->clear();
+    FillTable();
+    const QSignalBlocker quiet(m_table);
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_table->topLevelItem(i);
+        if (row->data(kTick, Qt::CheckStateRole).isValid() && ticked.count(row->data(kTick, Qt::UserRole).toLongLong()))
+            row->setCheckState(kTick, Qt::Checked);
+    }
+    m_counts->setPlainText(CountsText());
+}
+
 void CImportPreviewDlg::FillTable()
 {
     const QSignalBlocker quiet(m_table);
@@ -119,12 +163,18 @@ void CImportPreviewDlg::FillTable()
         row->setData(kTick, Qt::UserRole, item.id);
         if (NeedsTick(item))
             row->setCheckState(kTick, Qt::Unchecked);
+        // A change from closes that waits for the answer: unticked, and no tick of its own to give.
+        if (item.state == ImportState::AwaitsAdjusted) {
+            row->setCheckState(kTick, Qt::Unchecked);
+            row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+        }
         row->setText(kDate, Ymd(item.ymd));
         row->setText(kTarget, item.target.empty() ? QStringLiteral("大盘") : Text(item.target));
         const QString now = item.has_now ? Text(ChangeText(item.now)) : item.now_suspended ? QStringLiteral("停牌") : QStringLiteral("—");
         row->setText(kNow, item.now_by_hand ? now + QStringLiteral(" 手填") : now);
-        row->setText(kFile, item.has_file ? Text(ChangeText(item.file_value))
+        row->setText(kFile, item.has_file         ? Text(ChangeText(item.file_value))
                             : item.file_suspended ? QStringLiteral("停牌")
+                            : item.has_computed   ? Text(ChangeText(item.computed))
                                                   : QStringLiteral("—"));
         row->setText(kFate, StateText(item));
         QString why = Text(item.reason);
@@ -142,6 +192,8 @@ void CImportPreviewDlg::FillTable()
         if (!Writes(item.state))
             for (int c : {kDate, kTarget, kFate})
                 row->setForeground(c, kNoChangeColour);
+        if (item.has_computed)
+            row->setForeground(kFile, QColor(150, 150, 150)); // shown, not written
         rows.append(row);
     }
     m_table->addTopLevelItems(rows);

@@ -2,10 +2,13 @@
 
 // The preview of an import, before anything is written: every prediction the file touches with its
 // date, target, the value it holds now, the file's value and what happens to it, and the counts. A
-// value the user typed is replaced only where the user ticks it. OK writes (the caller does, in
+// value the user typed is replaced only where the user ticks it. A stock's changes from two closes
+// of prices not known to be adjusted are shown greyed and unticked under one question, whether the
+// prices are adjusted; only the answer yes lets them be written. OK writes (the caller does, in
 // one transaction); Cancel writes nothing.
 
 #include "journal/JournalImport.h"
+#include "journal/JournalRow.h"
 #include "prices/PriceFile.h"
 
 #include <QDialog>
@@ -14,6 +17,7 @@
 #include <optional>
 #include <set>
 
+class QComboBox;
 class QTreeWidget;
 
 namespace tanvel {
@@ -25,14 +29,14 @@ class CImportPreviewDlg : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr const char *kUnadjusted =
-        "注意：这是不复权的行情，文件中又没有涨跌幅列，分红、送转的除权日算出的涨跌幅可能不准。"
-        "建议导出前复权的数据，或带“涨跌幅”列的数据。";
+    static constexpr const char *kAdjustedQuestion = "这份行情是复权价吗？";
     static constexpr int kWidth = 660;
     static constexpr int kHeight = 470;
 
-    CImportPreviewDlg(const ImportPreview &preview, const PriceFileResult &file, const QString &fileName,
-                      QWidget *owner = nullptr);
+    // The file's answer on adjusted prices is given to it (SetAdjusted) and the preview made again
+    // from the rows, the file and the calendar, which must outlive the dialog.
+    CImportPreviewDlg(const std::vector<JournalRow> &rows, PriceFileResult &file, const ExchangeDays &calendar,
+                      const QString &fileName, QWidget *owner = nullptr);
 
     // The keys of the predictions whose typed values the user ticked for replacing, or nothing
     // when cancelled.
@@ -42,19 +46,31 @@ public:
     QString CountsText() const;
     // What happens to an item, as its row says it.
     static QString StateText(const ImportItem &item);
+    // The question and what follows from each answer, for the changes from closes that wait.
+    QString QuestionText() const;
 
+    // The preview as it stands after the user's answer: what OK writes.
+    const ImportPreview &preview() const { return m_preview; }
     QTreeWidget *table() const { return m_table; }
-    CColorEdit *warning() const { return m_warning; }
+    CColorEdit *question() const { return m_question; }
+    // 0: not adjusted, or not known (the start); 1: adjusted. Hidden when nothing waits.
+    QComboBox *adjusted() const { return m_adjusted; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void FillTable();
+    void OnAnswer(int index);
 
-    const ImportPreview &m_preview;
+    const std::vector<JournalRow> &m_rows;
+    PriceFileResult &m_file;
+    const ExchangeDays &m_calendar;
+    ImportPreview m_preview;
+    int m_waiting = 0; // the stock days whose changes from closes wait for the answer
     CColorEdit *m_about = nullptr;
-    CColorEdit *m_warning = nullptr;
+    CColorEdit *m_question = nullptr;
+    QComboBox *m_adjusted = nullptr;
     QTreeWidget *m_table = nullptr;
     CColorEdit *m_counts = nullptr;
     CPictureButton *m_ok = nullptr;

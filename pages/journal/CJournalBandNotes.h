@@ -25,8 +25,10 @@ public:
 
     CJournalBandNotes(Layout layout, QWidget *parent = nullptr);
 
-    // Reads every recorded outcome; hidden when there is none or it cannot be read.
-    void Show(JournalStore &journal, const std::array<int, 3> &scores);
+    // Reads every recorded outcome and speaks of those of the reading's target ("" the market),
+    // never of the reading itself (self, its key; 0 for one not saved); hidden when there is none
+    // or it cannot be read.
+    void Show(JournalStore &journal, const std::array<int, 3> &scores, const std::string &target, long long self);
     void SetNotes(const std::array<std::string, 3> &notes, const std::array<int, 3> &scores);
 
     // The line under each rating, as shown (with its rating's name); empty when hidden.

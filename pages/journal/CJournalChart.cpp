@@ -20,6 +20,7 @@ const QColor kIntervalColour(244, 210, 126);
 constexpr int kLeft = 46;   // room for the scale
 constexpr int kTop = 40;    // room for the legend and the value above the highest bar
 constexpr int kLine = 14;   // a line of details under the axis
+constexpr int kFoot = 4;    // between the last line under the axis and the frame
 
 } // namespace
 
@@ -51,7 +52,7 @@ void CJournalChart::paintEvent(QPaintEvent *)
     int lines = 0;
     for (const Bar &b : m_bars)
         lines = std::max(lines, static_cast<int>(b.details.size()));
-    const int base = height() - 19 - kLine * (lines + 1);
+    const int base = height() - 19 - kFoot - kLine * (lines + 1);
     const int plotHeight = base - kTop;
     const int right = width() - 12;
     const auto yOf = [&](double v) {
@@ -75,6 +76,12 @@ void CJournalChart::paintEvent(QPaintEvent *)
     }
     p.fillRect(QRect(kLeft, kTop - 2, 1, base - kTop + 2), kGold);
     p.fillRect(QRect(kLeft, base, right - kLeft, 1), kGold);
+
+    // The yardstick across the plot, under the bars' values.
+    if (m_reference >= 0) {
+        p.setPen(QPen(kIntervalColour, 1, Qt::DashLine));
+        p.drawLine(kLeft + 1, yOf(m_reference), right, yOf(m_reference));
+    }
 
     const int n = static_cast<int>(m_bars.size());
     if (n > 0) {
@@ -112,7 +119,11 @@ void CJournalChart::paintEvent(QPaintEvent *)
                 p.fillRect(QRect(cx - 5, lo, 11, 1), kIntervalColour);
                 textBottom = std::min(top, hi);
             }
-            p.drawText(QRect(cx - slot / 2, textBottom - 17, slot, 16), Qt::AlignCenter, b.value_text);
+            // On a patch of the ground, so that no grid or dashed line runs through the figure.
+            const QRect value(cx - slot / 2, textBottom - 17, slot, 16);
+            const int w = p.fontMetrics().horizontalAdvance(b.value_text) + 6;
+            p.fillRect(QRect(cx - w / 2, value.top() + 1, w, value.height() - 1), kGround);
+            p.drawText(value, Qt::AlignCenter, b.value_text);
         }
     }
 
@@ -120,9 +131,7 @@ void CJournalChart::paintEvent(QPaintEvent *)
     p.setFont(small);
     int legendRight = right;
     if (m_reference >= 0) {
-        const int y = yOf(m_reference);
         p.setPen(QPen(QColor(244, 210, 126), 1, Qt::DashLine));
-        p.drawLine(kLeft + 1, y, right, y);
         const int w = p.fontMetrics().horizontalAdvance(m_reference_text);
         p.drawLine(legendRight - w - 30, 11, legendRight - w - 8, 11);
         p.drawText(QRect(legendRight - w - 4, 3, w + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, m_reference_text);

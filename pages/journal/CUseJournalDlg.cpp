@@ -72,6 +72,48 @@ QString Band(const BandFigure &f)
     return QStringLiteral("%1–%2").arg(f.lo).arg(f.hi);
 }
 
+// A sentence as indented lines of the notice box, broken after its commas and colons so that none
+// is wider than the box: 40 columns, a Chinese character taking two.
+std::string NoticeLines(const std::string &text)
+{
+    constexpr int kColumns = 40;
+    const QString all = QString::fromStdString(text);
+    QStringList lines(QString{});
+    int used = 0;
+    const auto width = [](QChar c) { return c.unicode() < 0x1100 ? 1 : 2; };
+    QString piece;
+    int pieceWidth = 0;
+    const auto place = [&] {
+        if (used > 0 && used + pieceWidth > kColumns) {
+            lines << QString();
+            used = 0;
+        }
+        // A piece wider than a line on its own is broken between characters.
+        for (const QChar c : piece) {
+            if (used + width(c) > kColumns) {
+                lines << QString();
+                used = 0;
+            }
+            lines.back() += c;
+            used += width(c);
+        }
+        piece.clear();
+        pieceWidth = 0;
+    };
+    for (const QChar c : all) {
+        piece += c;
+        pieceWidth += width(c);
+        if (QStringLiteral("，：。；、").contains(c))
+            place();
+    }
+    place();
+    std::string out;
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            out += (out.empty() ? "    " : "\r\n    ") + line.toStdString();
+    return out;
+}
+
 QString ScopeName(const std::optional<std::string> &scope)
 {
     if (!scope)
@@ -284,8 +326,12 @@ QString CUseJournalDlg::SummaryText() const
     if (s.calls > 0) {
         text += QStringLiteral("猜对：%1 次，命中率 %2\n").arg(s.hits).arg(Percent(s.hit_share));
         text += QStringLiteral("命中率的 95% 区间：%1\n").arg(Text(IntervalText(s.hit_interval)));
-        text += QStringLiteral("“一直看涨”的命中率：%1\n").arg(Percent(s.baseline_share));
-        text += QStringLiteral("与掷硬币相比：p = %1\n（双侧二项检验）").arg(QString::number(s.p_value, 'f', 3));
+        // The two yardsticks on one line: the summary's box holds ten without a scroll bar.
+        text += QStringLiteral("“一直看涨”：%1，押更常见方向：%2\n").arg(Percent(s.baseline_share), Percent(s.majority_share));
+        text += QStringLiteral("命中率高出押更常见方向 %1 个百分点\n")
+                    .arg((s.lift > 0 ? QStringLiteral("+") : QString()) + QString::number(s.lift * 100, 'f', 1));
+        text += QStringLiteral("与掷硬币相比：p = %1（二项检验）\n").arg(QString::number(s.p_value, 'f', 3));
+        text += QStringLiteral("与涨跌的关联：p = %1（Fisher）").arg(QString::number(s.information_p, 'f', 3));
     }
     return text;
 }
@@ -311,16 +357,24 @@ void CUseJournalDlg::OnImport()
     if (path.isEmpty())
         return;
     const QString fileName = QFileInfo(path).fileName();
-    PriceFileResult file = ReadPriceFile(QFile::encodeName(path).toStdString());
+    // The exchanges' calendar with what earlier imports of indexes showed.
+    ExchangeDays calendar;
+    std::vector<CalendarEvidence> evidence;
+    if (m_app.m_journal.ReadCalendarEvidence(evidence))
+        calendar.Learn(evidence);
+    PriceFileResult file = ReadPriceFile(path.toStdString(), calendar);
     if (file.error != PriceFileError::None) {
-        services.ask("\r\n\r\n    无法导入这个文件：\r\n\r\n    " + PriceFileErrorText(file), true);
+        // In lines that fit the notice's narrow box, where it stopped on lines of its own.
+        const std::string place = PriceFileErrorPlace(file);
+        services.ask("\r\n    无法导入这个文件：\r\n" + NoticeLines(PriceFileErrorText(file.error)) +
+                         (place.empty() ? std::string() : "\r\n" + NoticeLines(place)),
+                     true);
         return;
     }
     if (!ChooseTargets(file, PredictionTargets(rows), fileName))
         return;
 
-    const ImportPreview preview = PreviewImport(rows, file);
-    if (preview.items.empty()) {
+    if (PreviewImport(rows, file, calendar).items.empty()) {
         std::string names;
         for (const PriceInstrument &instrument : file.instruments)
             names += (names.empty() ? "" : "、") + CImportTargetDlg::TargetPredictions(instrument.target).toStdString();
@@ -329,10 +383,17 @@ void CUseJournalDlg::OnImport()
                      true);
         return;
     }
-    CImportPreviewDlg dlg(preview, file, fileName, window());
+    CImportPreviewDlg dlg(rows, file, calendar, fileName, window());
     const std::optional<std::set<long long>> ticked = dlg.Run();
     if (!ticked)
         return; // cancelled: nothing is written
+    const ImportPreview &preview = dlg.preview();
+    // What the file's indexes showed of the exchanges' days is kept whatever is written: it is
+    // true of the market, and the next import reads with it.
+    if (!m_app.m_journal.AddCalendarEvidence(file.calendar_evidence)) {
+        services.alert(HistoryStore::kSaveFailed);
+        return;
+    }
     const std::vector<ImportWrite> writes = ImportWrites(preview, *ticked);
     if (writes.empty()) {
         services.ask("\r\n\r\n\r\n    没有需要写入的结果。", true);

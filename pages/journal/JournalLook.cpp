@@ -8,9 +8,30 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace tanvel {
+
+namespace {
+
+// A style sheet that draws the cells' grid leaves out the background an item asks for, so the
+// tables paint it themselves under each cell: the row of the chosen scope stands out.
+class CellGround : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant ground = index.data(Qt::BackgroundRole);
+        if (ground.canConvert<QBrush>())
+            painter->fillRect(option.rect, ground.value<QBrush>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+} // namespace
 
 CColorEdit *JournalText(QWidget *parent, const char *id, const QRect &place, const QColor &ink, int pixels,
                         bool scrolls)
@@ -82,6 +103,7 @@ void UseJournalLook(QTreeWidget *table, const char *columns)
     table->setFocusPolicy(Qt::NoFocus);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setItemDelegate(new CellGround(table));
     UseProgramScrollBars(table);
     table->setStyleSheet(QStringLiteral(
         "QTreeView { background: white; color: black; border: 1px solid rgb(150, 125, 70); }"

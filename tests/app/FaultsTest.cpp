@@ -1450,4 +1450,44 @@ TEST(Faults, RowsInTheOtherCopyAreTakenInAndToldOnce)
     EXPECT_EQ(CodesAtStart(unrelated.path(), LocationsFor(unrelated.path(), home.path())), Codes({}));
 }
 
+// What index files showed of the exchanges' days goes where the predictions go: into the backup
+// as soon as it is learned, into a new folder that takes this folder's backup, and into a database
+// rebuilt after damage.
+TEST(Faults, TheExchangesDaysLearnedTravelWithThePredictions)
+{
+    const std::vector<CalendarEvidence> learned = {{20240102, true}, {20240210, false}};
+    TempFolder program, home, fresh;
+    const DataLocations here = LocationsFor(program.path(), home.path());
+    {
+        CScriptedServices services;
+        auto app = StartAt(services, program.path(), here);
+        for (int code = 600001; code <= 600060; ++code)
+            ASSERT_TRUE(SaveCode(*app, code));
+        ASSERT_TRUE(app->m_journal.AddCalendarEvidence(learned)); // after the last save's backup
+        app->CloseDatabase();
+    }
+    const auto daysIn = [](CPredictApp &app) {
+        std::vector<CalendarEvidence> days;
+        EXPECT_TRUE(app.m_journal.ReadCalendarEvidence(days));
+        return days;
+    };
+    {
+        SCOPED_TRACE("a new folder takes this folder's backup");
+        CScriptedServices services;
+        services.m_copy_answers = {0};
+        auto app = StartAt(services, fresh.path(), LocationsFor(fresh.path(), home.path()));
+        ASSERT_EQ(services.m_copy_offers.size(), 1u);
+        EXPECT_EQ(app->m_history.m_total_count, 60);
+        EXPECT_EQ(daysIn(*app), learned);
+    }
+    SCOPED_TRACE("a database rebuilt after damage");
+    ASSERT_TRUE(DamagePageHolding(CPredictApp::DatabasePath(program.path()), "data_history", 20));
+    CScriptedServices services;
+    services.m_answers = {1};
+    auto app = StartAt(services, program.path(), here);
+    ASSERT_FALSE(services.m_questions.empty()) << "the damage was told";
+    EXPECT_EQ(app->m_history.m_total_count, 60);
+    EXPECT_EQ(daysIn(*app), learned);
+}
+
 } // namespace

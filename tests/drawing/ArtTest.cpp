@@ -2,10 +2,13 @@
 // 24-bit, button faces are keyed on their transparent colour, trigrams show their lines, and
 // pictures that sit on a page share its ground so no seam shows.
 
+#include "drawing/Symbols.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +382,28 @@ TEST(TextBoxBackground, IsLightEnoughForBlackText)
         ASSERT_FALSE(img.isNull());
         EXPECT_GT(qGray(img.pixel(img.width() / 2, img.height() / 2)), 200);
     }
+}
+
+// The Windows program's icon file holds every size Windows asks for, each the picture the desktop's
+// PNG icons show, so Explorer, the taskbar and the installer never scale one up.
+TEST(WindowsIcon, HoldsEverySizeOfTheApplicationIcon)
+{
+    QImageReader reader(QDir(QStringLiteral(TANVEL_ART_DIR)).filePath(QStringLiteral("icons/tanvel.ico")));
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    std::vector<int> sides;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull()) << i;
+        ASSERT_EQ(image.width(), image.height());
+        sides.push_back(image.width());
+        const QImage want = appIcon(image.size(), 1).convertToFormat(QImage::Format_ARGB32);
+        for (const QPoint p : {QPoint(image.width() / 2, image.height() / 2), QPoint(0, 0),
+                               QPoint(image.width() / 3, image.height() - 2)})
+            EXPECT_EQ(image.pixel(p), want.pixel(p)) << image.width() << " at " << p.x() << "," << p.y();
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{16, 24, 32, 48, 64, 256}));
 }
 
 } // namespace

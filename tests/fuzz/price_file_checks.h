@@ -47,17 +47,25 @@ inline void CheckPriceFile(tanvel::PriceFileResult r)
             Require(d.source != ChangeSource::PreviousRow);
         }
     }
-    // The market takes every computed change; a main-board stock none far beyond ±10 %.
+    // The market takes every computed change; a main-board stock none far beyond ±10 %, and one
+    // from two closes only once the prices are said to be adjusted.
     for (std::size_t k = 0; k < r.instruments.size(); ++k) {
         ApplyTarget(r, static_cast<int>(k), "");
         for (const PriceDay &d : r.days)
             if (d.instrument == static_cast<int>(k) && d.has_computed)
                 Require(d.state == PriceDayState::Change);
         ApplyTarget(r, static_cast<int>(k), "600036");
-        for (const PriceDay &d : r.days)
-            if (d.instrument == static_cast<int>(k) && d.has_computed && d.ymd >= 19961216) // limits began then
-                Require(d.state == (std::fabs(d.computed) <= 10 + 0.5 / (d.close / (1 + d.computed / 100)) + 0.01
-                                        ? PriceDayState::Change
-                                        : PriceDayState::ExRights));
+        for (bool adjusted : {false, true}) {
+            SetAdjusted(r, adjusted);
+            for (const PriceDay &d : r.days) {
+                if (d.instrument != static_cast<int>(k) || !d.has_computed || d.ymd < 19961216) // limits began then
+                    continue;
+                const bool within = std::fabs(d.computed) <= 10 + 0.5 / (d.close / (1 + d.computed / 100)) + 0.01;
+                const bool waits = d.source == ChangeSource::PreviousRow && !adjusted;
+                Require(d.state == (!within ? PriceDayState::ExRights
+                                    : waits ? PriceDayState::FromCloses
+                                            : PriceDayState::Change));
+            }
+        }
     }
 }

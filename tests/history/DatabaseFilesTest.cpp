@@ -57,6 +57,44 @@ TEST(AtomicCopyFile, FailureLeavesTheTargetAsItWas)
     EXPECT_EQ(Entries(t.path()), 3u);
 }
 
+// The variable that moves the user's data home: a test points it at a folder of its own.
+#ifdef _WIN32
+constexpr const char *kDataHomeVariable = "APPDATA";
+#else
+constexpr const char *kDataHomeVariable = "XDG_DATA_HOME";
+#endif
+
+#ifdef _WIN32
+TEST(DataHome, FollowsAppData)
+{
+    TempFolder home;
+    const ScopedEnv appData("APPDATA", home.path().c_str());
+    EXPECT_EQ(DataHome(), home.file("tanvel"));
+    const ScopedEnv relative("APPDATA", "relative");
+    EXPECT_FALSE(DataHome().empty()); // the folder Windows names instead
+    EXPECT_NE(DataHome(), "relative\\tanvel");
+}
+
+// An installer puts the program under Program Files or the user's Programs folder, and removes
+// that folder again: the user's files live in %APPDATA% then, even where the folder takes writes
+// (as under wine, which keeps no access rights).
+TEST(ChooseDataLocations, NeverBesideAProgramInAProgramsFolder)
+{
+    TempFolder home;
+    const ScopedEnv appData("APPDATA", home.path().c_str());
+    for (const char *variable : {"ProgramFiles", "LOCALAPPDATA"}) {
+        const char *root = std::getenv(variable);
+        ASSERT_NE(root, nullptr) << variable;
+        const std::filesystem::path folder =
+            std::filesystem::path(root) / (std::string(variable) == "LOCALAPPDATA" ? "Programs" : "") / "tanvel-test";
+        std::filesystem::create_directories(folder);
+        const DataLocations where = ChooseDataLocations(folder.string());
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(where.dataFolder, home.file("tanvel")) << folder;
+        EXPECT_EQ(where.otherDataFolder, folder.string());
+    }
+}
+#else
 TEST(DataHome, FollowsXdgDataHomeThenHomeAndNeverASharedFolder)
 {
     const struct {
@@ -75,11 +113,12 @@ TEST(DataHome, FollowsXdgDataHomeThenHomeAndNeverASharedFolder)
         EXPECT_EQ(DataHome(), c.expected);
     }
 }
+#endif
 
 TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
 {
     TempFolder program, other, home;
-    const ScopedEnv xdg("XDG_DATA_HOME", home.path().c_str());
+    const ScopedEnv xdg(kDataHomeVariable, home.path().c_str());
     const std::string backups = home.file("tanvel/backup");
 
     const DataLocations beside = ChooseDataLocations(program.path());
@@ -91,8 +130,10 @@ TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
     // Two copies of the program never share a backup; one folder however named keeps its own.
     EXPECT_NE(ChooseDataLocations(other.path()).backupPath, beside.backupPath);
     EXPECT_EQ(ChooseDataLocations(program.path() + "/.").backupPath, beside.backupPath);
+#ifndef _WIN32
     std::filesystem::create_directory_symlink(program.path(), other.file("link"));
     EXPECT_EQ(ChooseDataLocations(other.file("link")).backupPath, beside.backupPath);
+#endif
 
     // A folder the user cannot write (here: one that is not there) sends the user's files home,
     // with the backup in a folder of its own.
@@ -105,6 +146,7 @@ TEST(ChooseDataLocations, BesideTheProgramOrInTheUsersDataHome)
     EXPECT_NE(installed.backupPath, beside.backupPath);
 }
 
+#ifndef _WIN32 // Windows always names a roaming folder
 TEST(ChooseDataLocations, NoBackupWithoutAHome)
 {
     TempFolder program;
@@ -125,6 +167,7 @@ TEST(BackupPathFor, KeepsTheNamesThatEarlierStartsGaveTheirBackups)
     EXPECT_EQ(BackupPathFor("/opt/tanvel", "/backups"), "/backups/tanvel-518233a97210a124.bak");
     EXPECT_EQ(BackupPathFor("/home/用户/股票 工具", "/b"), "/b/tanvel-d0da1d39b54e9fb3.bak");
 }
+#endif
 
 // The backup's two generations: a new copy takes the backup's place, and the backup it replaces
 // becomes the previous generation only when asked; the previous one stays otherwise.

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace tanvel;
 
@@ -251,6 +253,7 @@ TEST_F(HistoryStoreTest, OrdersFollowTheRuleThroughSavesDeletesAndRestarts)
     EXPECT_TRUE(alerts.empty());
 }
 
+#ifndef _WIN32 // permissions and users the POSIX way
 // Runs check in a folder the process may read but not write: as root (which ignores permissions)
 // in a child process that has given up its rights.
 bool InReadOnlyFolder(const std::string &folder, const std::function<bool()> &check)
@@ -291,6 +294,7 @@ TEST_F(HistoryStoreTest, SaveFailsWhenTheFolderRefusesWrites)
     store.LoadHistory();
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"1:1", "2:2"}));
 }
+#endif
 
 // Every change to the rows raises the counter in its own transaction, including changes made by
 // other code that writes the table; reading does not.

@@ -444,3 +444,29 @@ TEST_F(JournalStoreTest, WithoutTheCounterNoOutcomeIsWritten)
 }
 
 } // namespace
+
+// What index files showed of the exchanges' days is kept for later imports: nothing before the
+// first, a later word on a day replacing the earlier, each keeping a change of the file; the
+// entries read for the statistics carry each prediction's key.
+TEST_F(JournalStoreTest, WhatIndexesShowedOfTheCalendarIsKept)
+{
+    std::vector<CalendarEvidence> evidence = {{1, true}};
+    ASSERT_TRUE(journal.ReadCalendarEvidence(evidence));
+    EXPECT_TRUE(evidence.empty());
+    EXPECT_TRUE(journal.AddCalendarEvidence({}));
+    EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_trading_day'"), 0) << "nothing to keep";
+
+    const long long before = Query("SELECT n FROM history_changes");
+    ASSERT_TRUE(journal.AddCalendarEvidence({{19960226, false}, {19960216, true}}));
+    ASSERT_TRUE(journal.AddCalendarEvidence({{19960226, true}}));
+    EXPECT_EQ(Query("SELECT n FROM history_changes"), before + 2);
+    ASSERT_TRUE(journal.ReadCalendarEvidence(evidence));
+    EXPECT_EQ(evidence, (std::vector<CalendarEvidence>{{19960216, true}, {19960226, true}}));
+
+    const std::vector<JournalRow> rows = All();
+    ASSERT_TRUE(journal.SetOutcome(rows[2].id, 1.0));
+    std::vector<JournalEntry> entries;
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, rows[2].id);
+}

@@ -2,6 +2,7 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 
@@ -26,26 +27,15 @@ namespace {
 // the seeds themselves.
 class UtcZone {
 public:
-    UtcZone()
-    {
-        const char *old = std::getenv("TZ");
-        m_had = old != nullptr;
-        m_saved = old ? old : "";
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~UtcZone()
-    {
-        if (m_had)
-            ::setenv("TZ", m_saved.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
+    UtcZone() { ::tzset(); }
 
 private:
-    bool m_had = false;
-    std::string m_saved;
+    // Members end in reverse: the zone is read again after the variable is put back.
+    struct ReadAtEnd {
+        ~ReadAtEnd() { ::tzset(); }
+    } m_read_at_end;
+    // The POSIX form, which Windows' C library reads too.
+    ScopedEnv m_zone{"TZ", "UTC0"};
 };
 
 const char *const kBoxes[] = {"1050", "1052", "1053", "1054", "1055", "1056"};

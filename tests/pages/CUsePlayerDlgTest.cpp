@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -256,7 +258,11 @@ TEST_F(CUsePlayerDlgTest, ImportRefusesWhatIsNotASmallRegularFile)
     Open(original);
     TempFolder elsewhere;
     const std::string fifo = elsewhere.file("pipe.kx");
+#ifdef _WIN32
+    std::filesystem::create_directory(fifo); // no named pipes in a folder: another thing that is no file
+#else
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+#endif
     const std::string folderChosen = elsewhere.file("folder.kx");
     std::filesystem::create_directory(folderChosen);
     const std::string huge = elsewhere.file("huge.kx");

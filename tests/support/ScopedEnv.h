@@ -14,22 +14,25 @@ public:
         const char *old = std::getenv(name);
         m_had = old != nullptr;
         m_old = old ? old : "";
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
+        Set(name, value);
     }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name, m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
+    ~ScopedEnv() { Set(m_name, m_had ? m_old.c_str() : nullptr); }
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;
 
 private:
+    static void Set(const char *name, const char *value)
+    {
+#ifdef _WIN32
+        _putenv_s(name, value ? value : ""); // an empty value removes the variable
+#else
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     const char *m_name;
     bool m_had;
     std::string m_old;

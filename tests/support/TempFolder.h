@@ -6,14 +6,30 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 namespace tanvel {
 
 class TempFolder {
 public:
     TempFolder()
     {
+#ifdef _WIN32
+        // No mkdtemp: a name of its own, taken by creating it.
+        static unsigned n = 0;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto folder = std::filesystem::temp_directory_path() /
+                                ("tanvel-test-" + std::to_string(_getpid()) + "-" + std::to_string(++n));
+            std::error_code ec;
+            if (std::filesystem::create_directory(folder, ec))
+                m_path = folder.string();
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "tanvel-test-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+#endif
     }
     ~TempFolder()
     {
@@ -26,7 +42,11 @@ public:
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::string &path() const { return m_path; }
-    std::string file(const std::string &name) const { return (std::filesystem::path(m_path) / name).string(); }
+    // With the system's own separators, as the program's paths come.
+    std::string file(const std::string &name) const
+    {
+        return (std::filesystem::path(m_path) / name).make_preferred().string();
+    }
 
 private:
     std::string m_path;

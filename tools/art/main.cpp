@@ -4,13 +4,14 @@
 // Writes the bitmap files that the pages load by name into OUTPUT_DIR, the embedded bitmaps as
 // ART_DIR/bmp/<number>.bmp with ART_DIR/art.qrc, which compiles them in as ":/bmp/<number>.bmp",
 // and the application icon for the desktop into ART_DIR/icons/ (PNG at 48, 64, 128 and 256
-// pixels, and SVG). All bitmaps are 24-bit BMP at 1x, as the pages' loaders expect; on a screen of
+// pixels, SVG, and tanvel.ico for Windows). All bitmaps are 24-bit BMP at 1x, as the pages' loaders expect; on a screen of
 // another pixel ratio the program draws the same pictures itself (DrawnArt.h).
 
 #include "drawing/Catalogue.h"
 #include "drawing/Palette.h"
 #include "drawing/Symbols.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -53,6 +54,80 @@ bool writeQrc(const QString &path, const std::vector<Picture> &bitmaps)
     return true;
 }
 
+void putLittle(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
+// One icon image as Windows' icon files hold it: 32-bit BGRA rows from the bottom up after a
+// BITMAPINFOHEADER of twice the height, then the 1-bit mask (all shown: the alpha decides).
+QByteArray iconBitmap(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int side = argb.width();
+    QByteArray out;
+    putLittle(out, 40, 4);
+    putLittle(out, quint32(side), 4);
+    putLittle(out, quint32(2 * side), 4);
+    putLittle(out, 1, 2);
+    putLittle(out, 32, 2);
+    for (int i = 0; i < 6; ++i)
+        putLittle(out, 0, 4);
+    for (int y = side - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+            putLittle(out, line[x], 4);
+    }
+    const int maskRow = ((side + 31) / 32) * 4;
+    out.append(QByteArray(maskRow * side, '\0'));
+    return out;
+}
+
+// The icon of the Windows program and its installer: bitmaps for the small sizes that every
+// version of Windows draws, PNG for the large one.
+bool writeIco(const QString &path)
+{
+    const std::vector<int> sides{16, 24, 32, 48, 64, 256};
+    std::vector<QByteArray> images;
+    for (int side : sides) {
+        const QImage image = appIcon(QSize(side, side), 1);
+        if (side < 256) {
+            images.push_back(iconBitmap(image));
+        } else {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            images.push_back(png);
+        }
+    }
+    QByteArray ico;
+    putLittle(ico, 0, 2);
+    putLittle(ico, 1, 2); // an icon, not a cursor
+    putLittle(ico, quint32(sides.size()), 2);
+    quint32 offset = quint32(6 + 16 * sides.size());
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        ico += char(sides[i] & 0xFF); // 256 is written as 0
+        ico += char(sides[i] & 0xFF);
+        ico += char(0);
+        ico += char(0);
+        putLittle(ico, 1, 2);
+        putLittle(ico, 32, 2);
+        putLittle(ico, quint32(images[i].size()), 4);
+        putLittle(ico, offset, 4);
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray &image : images)
+        ico += image;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size() || !file.commit()) {
+        std::fprintf(stderr, "tanvel-art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 // The desktop's icon theme wants the icon at a few sizes, and as a scalable drawing.
 bool writeIcons(const QDir &dir)
 {
@@ -76,7 +151,7 @@ bool writeIcons(const QDir &dir)
         return false;
     }
     paintAppIcon(p, QSizeF(64, 64));
-    return p.end() && ok;
+    return p.end() && writeIco(dir.filePath(QStringLiteral("tanvel.ico"))) && ok;
 }
 
 // A missing font would silently draw every caption in a fallback face.

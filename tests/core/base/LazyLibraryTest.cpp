@@ -1,4 +1,5 @@
 #include "base/LazyLibrary.h"
+#include "base/LibraryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(LazyLibrary, MissingLibrariesAndFunctionsGiveNullWithTheReason)
     EXPECT_EQ(missing.Function<decltype(&::zip_discard)>("zip_discard"), nullptr);
     EXPECT_NE(missing.Error().find("libtanvel-no-such-library.so.9"), std::string::npos) << missing.Error();
 
-    LazyLibrary zip("libzip.so.4");
+    LazyLibrary zip(kZipLibrary);
     EXPECT_NE(zip.Function<decltype(&::zip_libzip_version)>("zip_libzip_version"), nullptr);
     EXPECT_TRUE(zip.Error().empty()) << zip.Error();
     EXPECT_EQ(zip.Function<void (*)()>("zip_no_such_function"), nullptr);

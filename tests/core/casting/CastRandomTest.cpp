@@ -1,8 +1,10 @@
 #include "casting/CastRandom.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 using tanvel::CCastRandom;
 using tanvel::COleDateTime;
@@ -28,18 +30,17 @@ TEST(CastRandom, FifteenBitDrawsOfTheGenerator)
 
 TEST(CastRandom, SecondsFromTheLocalClock)
 {
-    const char *old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    EXPECT_EQ(CCastRandom::SecondsSince1970(COleDateTime(2011, 10, 4, 8, 0, 0)), 1317715200u);
-    ::setenv("TZ", "Asia/Shanghai", 1);
-    ::tzset();
-    EXPECT_EQ(CCastRandom::SecondsSince1970(COleDateTime(2011, 10, 4, 16, 0, 1)), 1317715201u);
-    if (old)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
+    // Zones in the POSIX form, which Windows' C library reads too: UTC, and China's UTC+8.
+    {
+        const tanvel::ScopedEnv utc("TZ", "UTC0");
+        ::tzset();
+        EXPECT_EQ(CCastRandom::SecondsSince1970(COleDateTime(2011, 10, 4, 8, 0, 0)), 1317715200u);
+    }
+    {
+        const tanvel::ScopedEnv china("TZ", "CST-8");
+        ::tzset();
+        EXPECT_EQ(CCastRandom::SecondsSince1970(COleDateTime(2011, 10, 4, 16, 0, 1)), 1317715201u);
+    }
     ::tzset();
 }
 

@@ -1,3 +1,4 @@
+#include "journal/ImportWrites.h"
 #include "journal/JournalImport.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ void ExpectPreview(const ImportPreview &preview, const std::vector<Expected> &ex
         }
         EXPECT_EQ(item.file_suspended, e.file_suspended);
         const bool explained = e.state == ImportState::NoValue || e.state == ImportState::ExRights ||
-                               e.state == ImportState::NotTradingDay || e.state == ImportState::NotInFile;
+                               e.state == ImportState::NotTradingDay || e.state == ImportState::NotInFile ||
+                               e.state == ImportState::AwaitsAdjusted;
         EXPECT_EQ(!item.reason.empty(), explained || e.file_suspended) << item.reason;
         ++counts[static_cast<std::size_t>(e.state)];
     }
@@ -76,7 +78,7 @@ void ExpectPreview(const ImportPreview &preview, const std::vector<Expected> &ex
 // a value was typed), ex-rights, no value, not a trading day, and out of the file's span.
 TEST(JournalImport, PreviewOfALongTable)
 {
-    const PriceFileResult file = ReadPriceText("date,code,close,volume\n"
+    PriceFileResult file = ReadPriceText("date,code,close,volume\n"
                                                "2026-07-03,sh.000001,3400,100\n"
                                                "2026-07-06,sh.000001,3410,100\n"
                                                "2026-07-07,sh.000001,3420,100\n"
@@ -115,7 +117,7 @@ TEST(JournalImport, PreviewOfALongTable)
     ExpectPreview(preview, {
                                {7, ImportState::NoValue},
                                {1, ImportState::New, true, 0.294118},
-                               {13, ImportState::ReplacesImport, true, 0.909091},
+                               {13, ImportState::AwaitsAdjusted},
                                {2, ImportState::Unchanged, true, 0.293255},
                                {17, ImportState::ReplacesImport, true, 0.293255},
                                {9, ImportState::Suspended, false, 0, true},
@@ -139,6 +141,10 @@ TEST(JournalImport, PreviewOfALongTable)
     EXPECT_FALSE(halted.has_now);
     EXPECT_EQ(halted.target, "000001");
     EXPECT_EQ(halted.instrument, 1);
+    EXPECT_NEAR(halted.computed, 0.909091, 5e-4);
+    // Said adjusted, the stock's change from its closes replaces the halt an import wrote.
+    SetAdjusted(file, true);
+    EXPECT_EQ(PreviewImport(rows, file).items[2].state, ImportState::ReplacesImport);
 }
 
 // Weekdays a file lacks: the days the exchanges always close are no trading days; others, in a
@@ -152,7 +158,7 @@ TEST(JournalImport, DaysTheFileLacks)
     const std::vector<JournalRow> rows = {
         Row(1, 20260217, "600036"), // 春节 (lunar new year's day)
         Row(2, 20260219, "600036"), // the third day of the lunar year
-        Row(3, 20260223, "600036"), // a day of the holiday week that moves from year to year
+        Row(3, 20260223, "600036"), // the last day of 2026's 春节 closure, by the exchanges' calendar
         Row(4, 20260930, "600036"), // a weekday missing
         Row(5, 20261001, "600036"), // 国庆节
         Row(6, 20270101, "600036"), // 元旦
@@ -161,7 +167,7 @@ TEST(JournalImport, DaysTheFileLacks)
     ExpectPreview(PreviewImport(rows, file), {
                                                  {1, ImportState::NotTradingDay},
                                                  {2, ImportState::NotTradingDay},
-                                                 {3, ImportState::NotInFile},
+                                                 {3, ImportState::NotTradingDay},
                                                  {7, ImportState::NotTradingDay},
                                                  {4, ImportState::NotInFile},
                                                  {5, ImportState::NotTradingDay},
@@ -181,6 +187,42 @@ TEST(JournalImport, AnIndexFileLacksHolidaysNotOrdinaryWeekdays)
                   {{1, ImportState::NotTradingDay}, {2, ImportState::NotInFile}});
 }
 
+// 上证指数 around 春节 2024 with the last day before it left out: that day is a row missing, not
+// a closure, and the first day after the holiday stores no move across two days. Of 1996, whose
+// closure the calendar does not know for sure, the index's own rows tell; a stock's file cannot.
+TEST(JournalImport, MissingRowsBesideAHolidayAreNotClosures)
+{
+    const PriceFileResult index = ReadPriceText("日期\t代码\t名称\t收盘\n2024-02-06\tsh000001\t上证指数\t2789.49\n"
+                                                "2024-02-07\tsh000001\t上证指数\t2829.70\n"
+                                                "2024-02-19\tsh000001\t上证指数\t2910.54\n");
+    ASSERT_TRUE(index.instruments[0].index);
+    const ImportPreview preview =
+        PreviewImport({Row(1, 20240208, ""), Row(2, 20240209, ""), Row(3, 20240219, ""), Row(4, 20240214, "")}, index);
+    ExpectPreview(preview, {{1, ImportState::NotInFile},
+                            {2, ImportState::NotTradingDay},
+                            {4, ImportState::NotTradingDay},
+                            {3, ImportState::NoValue}});
+    EXPECT_EQ(preview.items[0].reason, "指数行情中没有这一天，而交易所那天开市：文件缺了这一行。");
+    EXPECT_EQ(preview.items[1].reason, "春节（除夕休市）。");
+    EXPECT_NE(preview.items[3].reason.find("2024-02-08"), std::string::npos) << preview.items[3].reason;
+
+    const std::string days = "1996-02-14,552.60\n1996-02-15,560.10\n1996-03-04,571.22\n";
+    const PriceFileResult early = ReadPriceText("000001.SH 上证指数\n日期,收盘\n" + days);
+    ExpectPreview(PreviewImport({Row(1, 19960226, ""), Row(2, 19960304, "")}, early),
+                  {{1, ImportState::NotTradingDay}, {2, ImportState::New, true, 1.985357}});
+    EXPECT_FALSE(early.calendar_evidence.empty()) << "kept with the journal for later imports";
+    PriceFileResult stock = ReadPriceText("600601 方正科技 前复权\n日期,收盘\n" + days);
+    const ImportPreview unsure = PreviewImport({Row(1, 19960226, "600601"), Row(2, 19960304, "600601")}, stock);
+    ExpectPreview(unsure, {{1, ImportState::NotInFile}, {2, ImportState::NoValue}});
+    EXPECT_NE(unsure.items[0].reason.find("可能是春节休市"), std::string::npos) << unsure.items[0].reason;
+    // Once an index has shown the closure, the stock's change across it is sound.
+    ExchangeDays known;
+    known.Learn(early.calendar_evidence);
+    stock = ReadPriceText("600601 方正科技 前复权\n日期,收盘\n" + days, "", known);
+    ExpectPreview(PreviewImport({Row(1, 19960226, "600601"), Row(2, 19960304, "600601")}, stock, known),
+                  {{1, ImportState::NotTradingDay}, {2, ImportState::New, true, 1.985357}});
+}
+
 // A file that names no code fills the market until the user says it is a stock's.
 TEST(JournalImport, FileWithoutCodeFillsTheTargetGiven)
 {
@@ -188,6 +230,13 @@ TEST(JournalImport, FileWithoutCodeFillsTheTargetGiven)
     const std::vector<JournalRow> rows = {Row(1, 20260707, ""), Row(2, 20260707, "600036"), Row(3, 20260708, "600036")};
     ExpectPreview(PreviewImport(rows, file), {{1, ImportState::New, true, 5.0}});
     ApplyTarget(file, 0, "600036");
+    // A stock's change from two closes waits for the word that the prices are adjusted.
+    const ImportPreview waiting = PreviewImport(rows, file);
+    ExpectPreview(waiting, {{2, ImportState::AwaitsAdjusted}, {3, ImportState::ExRights}});
+    EXPECT_TRUE(waiting.items[0].has_computed);
+    EXPECT_NEAR(waiting.items[0].computed, 5.0, 1e-9);
+    EXPECT_TRUE(ImportWrites(waiting, {2}).empty()) << "nothing from closes is written unasked, ticked or not";
+    SetAdjusted(file, true);
     ExpectPreview(PreviewImport(rows, file), {{2, ImportState::New, true, 5.0}, {3, ImportState::ExRights}});
     EXPECT_TRUE(PreviewImport(rows, PriceFileResult{}).items.empty()) << "a refused file touches nothing";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -191,7 +193,7 @@ TEST(JournalStats, SuspendedDaysAreCountedApartAndNowhereElse)
     const std::vector<TargetFigure> targets = ComputeTargetFigures(entries);
     ASSERT_EQ(targets.size(), 1u) << "a target with only halted days has nothing to show";
     EXPECT_EQ(targets[0].calls, 3);
-    EXPECT_EQ(JournalBandNotes({haltedOnly}, {70, 70, 45}), (std::array<std::string, 3>{}));
+    EXPECT_EQ(JournalBandNotes({haltedOnly}, {70, 70, 45}, ""), (std::array<std::string, 3>{}));
 }
 
 TEST(JournalStats, PerTargetFiguresAndTheFilter)
@@ -230,7 +232,7 @@ TEST(JournalStats, PerTargetFiguresAndTheFilter)
 
 TEST(JournalBandNotes, WhatTheJournalSaysOfEachRatingsBand)
 {
-    EXPECT_EQ(JournalBandNotes({}, {70, 70, 45}), (std::array<std::string, 3>{})) << "an empty journal says nothing";
+    EXPECT_EQ(JournalBandNotes({}, {70, 70, 45}, ""), (std::array<std::string, 3>{})) << "an empty journal says nothing";
 
     // 涨势 70, 获利 70, 风险 45: 20 days in those bands, 14 rose by 1 % and 6 fell by 0.5 %; five
     // more days in other bands (涨势 30, 获利 30, 风险 70) fell by 2 %.
@@ -246,22 +248,22 @@ TEST(JournalBandNotes, WhatTheJournalSaysOfEachRatingsBand)
         e.scores[1] = 30;
         entries.push_back(e);
     }
-    const std::array<std::string, 3> few = JournalBandNotes(entries, {70, 70, 45});
+    const std::array<std::string, 3> few = JournalBandNotes(entries, {70, 70, 45}, "");
     EXPECT_EQ(few[0], "以往同档 19 次判断，样本太少");
     EXPECT_EQ(few[1], "以往同档 19 天，样本太少");
     EXPECT_EQ(few[2], "以往同档 19 天，样本太少");
 
     entries.push_back(last);
-    const std::array<std::string, 3> notes = JournalBandNotes(entries, {70, 70, 45});
+    const std::array<std::string, 3> notes = JournalBandNotes(entries, {70, 70, 45}, "");
     // 14 of 20: 70 %, exact interval 45.7–88.1 %; mean (14 × 1 − 6 × 0.5) / 20 = +0.55 %; sizes
     // (14 + 3) / 20 = 0.85 % in the band, (17 + 10) / 25 = 1.08 % over every day.
     EXPECT_EQ(notes[0], "以往同档 20 次看涨，应验 14 次，70%（46–88%），一直看涨 70%");
     EXPECT_EQ(notes[1], "以往同档 20 天，上涨 14 天，70%（46–88%），平均 +0.55%");
     EXPECT_EQ(notes[2], "以往同档 20 天，涨跌幅绝对值平均 0.85%（全部 1.08%）");
     // A rating of 66 shares the band of 70; a fall call counts the days of its own band.
-    EXPECT_EQ(JournalBandNotes(entries, {66, 70, 45})[0], notes[0]);
-    EXPECT_EQ(JournalBandNotes(entries, {30, 30, 70})[0], "以往同档 5 次判断，样本太少");
-    EXPECT_EQ(JournalBandNotes(entries, {50, 70, 45})[0], "涨势 50 不作涨跌判断");
+    EXPECT_EQ(JournalBandNotes(entries, {66, 70, 45}, "")[0], notes[0]);
+    EXPECT_EQ(JournalBandNotes(entries, {30, 30, 70}, "")[0], "以往同档 5 次判断，样本太少");
+    EXPECT_EQ(JournalBandNotes(entries, {50, 70, 45}, "")[0], "涨势 50 不作涨跌判断");
 }
 
 TEST(JournalStats, NothingRecordedGivesEmptyFigures)
@@ -284,36 +286,100 @@ std::vector<JournalEntry> RiseCalls(int calls, int rising)
     return e;
 }
 
-// Fall calls, hits of them on days that fell, the rest on days that rose.
-std::vector<JournalEntry> FallCalls(int calls, int hits)
+// Rise calls and fall calls: the first so many of each on days that rose, the rest on days that fell.
+std::vector<JournalEntry> Calls(int rise, int riseRose, int fall, int fallRose)
 {
-    std::vector<JournalEntry> e;
-    for (int i = 0; i < calls; ++i)
-        e.push_back(Entry(20110101 + i, 30, 50, i < hits ? -1.0 : 1.0));
+    std::vector<JournalEntry> e = RiseCalls(rise, riseRose);
+    for (int i = 0; i < fall; ++i)
+        e.push_back(Entry(20120101 + i, 30, 50, i < fallRose ? 1.0 : -1.0));
     return e;
 }
 
-TEST(JournalVerdict, SaysOnlyWhatThePValueShows)
+// Two-sided p-values of 2×2 tables, as R's fisher.test gives them and as exact sums of rational
+// hypergeometric terms (Python's fractions) confirm: the tea-tasting and conviction tables of R's
+// documentation, Agresti's 1/9/11/3, empty cells, and tables of a thousand and twenty thousand.
+TEST(FisherExactTwoSidedP, MatchesExactSums)
 {
-    // 19 calls, all right: still too few.
+    const struct {
+        int a, b, c, d;
+        double p;
+    } cases[] = {
+        {3, 1, 1, 3, 0.4857142857142857},      {2, 15, 10, 3, 0.0005367241191434358},
+        {1, 9, 11, 3, 0.0027594561852200836},  {10, 0, 0, 10, 1.082508822446903e-05},
+        {0, 5, 5, 0, 0.007936507936507936},    {7, 3, 2, 8, 0.06977851869492736},
+        {60, 40, 45, 55, 0.04716548538301928}, {520, 480, 490, 510, 0.19462397040321727},
+        {5300, 4700, 5000, 5000, 2.329634924112583e-05}, {25, 5, 0, 0, 1.0},
+        {0, 0, 0, 0, 1.0},
+    };
+    for (const auto &c : cases) {
+        const double p = FisherExactTwoSidedP(c.a, c.b, c.c, c.d);
+        EXPECT_NEAR(p, c.p, 1e-9 * std::max(1.0, c.p * 1e3)) << c.a << " " << c.b << " " << c.c << " " << c.d;
+        EXPECT_NEAR(p, FisherExactTwoSidedP(c.b, c.a, c.d, c.c), 1e-12) << "the columns swapped";
+    }
+}
+
+// The calls against the days: a rating that always says "up" in a rising market beats a coin and
+// carries no information; the lift is measured against always calling the more common direction.
+TEST(JournalStats, CallsAgainstTheDaysDirections)
+{
+    const JournalStats up = ComputeJournalStats(RiseCalls(30, 25));
+    EXPECT_LT(up.p_value, 0.001) << "a coin is beaten";
+    EXPECT_EQ(up.information_p, 1.0) << "yet nothing is told";
+    EXPECT_DOUBLE_EQ(up.majority_share, 25.0 / 30);
+    EXPECT_DOUBLE_EQ(up.lift, 0.0);
+
+    std::vector<JournalEntry> entries = Calls(40, 38, 20, 12);
+    entries.push_back(Entry(20130101, 70, 50, 0.0)); // a flat day: a call, a miss, no direction
+    const JournalStats s = ComputeJournalStats(entries);
+    EXPECT_EQ(s.calls, 61);
+    EXPECT_EQ(s.hits, 46);
+    EXPECT_EQ((std::array<int, 4>{s.rise_rose, s.rise_fell, s.fall_rose, s.fall_fell}), (std::array<int, 4>{38, 2, 12, 8}));
+    EXPECT_NEAR(s.information_p, 0.0013948022064207016, 1e-12);
+    EXPECT_DOUBLE_EQ(s.majority_share, 50.0 / 61);
+    EXPECT_DOUBLE_EQ(s.lift, 46.0 / 61 - 50.0 / 61);
+}
+
+TEST(JournalVerdict, SaysOnlyWhatTheInformationTestShows)
+{
     EXPECT_EQ(JournalVerdict(ComputeJournalStats(RiseCalls(19, 19))), kTooFewText);
-    // 20 calls with 14 hits: p = 0.115, no skill claimed.
-    const std::string even = JournalVerdict(ComputeJournalStats(FallCalls(20, 14)));
-    EXPECT_NE(even.find("没有明显差别"), std::string::npos) << even;
-    EXPECT_NE(even.find("p = 0.115"), std::string::npos) << even;
-    EXPECT_EQ(even.find("胜过"), std::string::npos) << even;
-    // 25 of 30 fall calls right while the market mostly fell: better than both yardsticks.
-    const std::string better = JournalVerdict(ComputeJournalStats(FallCalls(30, 25)));
-    EXPECT_NE(better.find("胜过掷硬币"), std::string::npos) << better;
-    EXPECT_NE(better.find("也胜过“一直看涨”"), std::string::npos) << better;
-    EXPECT_NE(better.find("不保证今后"), std::string::npos) << better;
-    // 25 of 30 rise calls right in a market that rose on those 25 days: "always a rise" does as
-    // well, so the sentence says so.
-    const std::string rising = JournalVerdict(ComputeJournalStats(RiseCalls(30, 25)));
-    EXPECT_NE(rising.find("不比“一直看涨”"), std::string::npos) << rising;
-    // 5 of 30 right: worse than a coin.
-    const std::string worse = JournalVerdict(ComputeJournalStats(FallCalls(30, 5)));
-    EXPECT_NE(worse.find("不如掷硬币"), std::string::npos) << worse;
+    const struct {
+        const char *name;
+        std::vector<JournalEntry> entries;
+        std::vector<const char *> says;
+    } cases[] = {
+        {"always up in a rising market", RiseCalls(30, 25),
+         {"猜对了 83.3%", "一直押更常见的方向是 83.3%", "看不出关联（Fisher 精确检验 p = 1.000）", "不能说明"}},
+        {"no clear link", Calls(20, 12, 20, 8), {"看不出关联（Fisher 精确检验 p = 0.343）"}},
+        {"calls that go with the days", Calls(20, 16, 20, 4),
+         {"有关联（Fisher 精确检验 p < 0.001）", "猜对了 80.0%", "比一直押更常见方向的 50.0% 高 30.0 个百分点",
+          "不保证今后"}},
+        {"calls against the days", Calls(20, 4, 20, 16), {"明显相反（Fisher 精确检验 p < 0.001）", "只猜对了 20.0%", "不宜"}},
+        {"a link that does no better than the more common direction", Calls(40, 38, 20, 12),
+         {"有关联（Fisher 精确检验 p = 0.001）", "不比一直押更常见方向的 83.3% 高"}},
+    };
+    for (const auto &c : cases) {
+        const std::string verdict = JournalVerdict(ComputeJournalStats(c.entries));
+        for (const char *part : c.says)
+            EXPECT_NE(verdict.find(part), std::string::npos) << c.name << ": " << verdict;
+    }
+}
+
+// The lines under a reading count the predictions of its own target, never the reading itself.
+TEST(JournalBandNotes, OnlyTheSameTargetAndNeverTheReadingItself)
+{
+    std::vector<JournalEntry> entries;
+    for (int i = 0; i < 20; ++i) {
+        JournalEntry market = Entry(20110103 + i, 70, 45, 1.0);
+        market.id = i + 1;
+        entries.push_back(market);
+        JournalEntry stock = Entry(20110103 + i, 70, 45, -1.0, "600036");
+        stock.id = 100 + i;
+        entries.push_back(stock);
+    }
+    EXPECT_EQ(JournalBandNotes(entries, {70, 50, 45}, "")[0], "以往同档 20 次看涨，应验 20 次，100%（83–100%），一直看涨 100%");
+    EXPECT_EQ(JournalBandNotes(entries, {70, 50, 45}, "600036")[0], "以往同档 20 次看涨，应验 0 次，0%（0–17%），一直看涨 0%");
+    EXPECT_EQ(JournalBandNotes(entries, {70, 50, 45}, "", 5)[0], "以往同档 19 次判断，样本太少") << "a saved reading opened again";
+    EXPECT_EQ(JournalBandNotes(entries, {70, 50, 45}, "000001"), (std::array<std::string, 3>{})) << "a stock never recorded";
 }
 
 } // namespace

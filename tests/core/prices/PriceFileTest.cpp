@@ -17,6 +17,10 @@ constexpr auto Change = PriceDayState::Change;
 constexpr auto NoValue = PriceDayState::NoValue;
 constexpr auto Suspended = PriceDayState::Suspended;
 constexpr auto ExRights = PriceDayState::ExRights;
+constexpr auto FromCloses = PriceDayState::FromCloses;
+constexpr auto Unknown = PriceAdjustment::Unknown;
+constexpr auto Unadjusted = PriceAdjustment::Unadjusted;
+constexpr auto Adjusted = PriceAdjustment::Adjusted;
 constexpr auto Column = ChangeSource::ChangeColumn;
 constexpr auto PreviousClose = ChangeSource::PreviousCloseColumn;
 constexpr auto PreviousRow = ChangeSource::PreviousRow;
@@ -43,10 +47,23 @@ void ExpectDays(const PriceFileResult &r, const std::vector<Day> &days)
             EXPECT_NEAR(d.change, days[i].change, 5e-4);
             EXPECT_EQ(d.source, days[i].source);
             EXPECT_TRUE(d.reason.empty());
+        } else if (days[i].state == FromCloses) {
+            // Shown, not stored: the value waits for the word that the prices are adjusted.
+            EXPECT_TRUE(d.has_computed);
+            EXPECT_NEAR(d.computed, days[i].change, 5e-4);
+            EXPECT_EQ(d.source, days[i].source);
+            EXPECT_FALSE(d.reason.empty());
         } else {
             EXPECT_FALSE(d.reason.empty()) << "a day without a value says why";
         }
     }
+}
+
+std::string DateText(int ymd)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", ymd / 10000, ymd / 100 % 100, ymd % 100);
+    return text;
 }
 
 std::string Fixture(const std::string &name)
@@ -81,21 +98,22 @@ TEST(PriceFile, ExportsOfTheCommonSources)
         std::vector<Day> days;
         Instrument instrument;
         const char *name;
-        bool unadjusted;
+        PriceAdjustment adjustment;
     } cases[] = {
         // A broker program's unadjusted export without a change column: the ex-rights day is
-        // refused, the first day has nothing to compare with.
+        // refused, the others wait for a word the file has already given (不复权), the first day
+        // has nothing to compare with.
         {"SH#600036.txt",
          {{20260706, NoValue},
-          {20260707, Change, 0.588235, PreviousRow},
-          {20260708, Change, 0.584795, PreviousRow},
-          {20260709, Change, 0, PreviousRow},
+          {20260707, FromCloses, 0.588235, PreviousRow},
+          {20260708, FromCloses, 0.584795, PreviousRow},
+          {20260709, FromCloses, 0, PreviousRow},
           {20260710, ExRights},
-          {20260713, Change, 0.584795, PreviousRow},
-          {20260714, Change, -1.162791, PreviousRow}},
+          {20260713, FromCloses, 0.584795, PreviousRow},
+          {20260714, FromCloses, -1.162791, PreviousRow}},
          {"600036", 'H', false, true, "600036"},
          "招商银行",
-         true},
+         Unadjusted},
         // The same days from a data library with its own 涨跌幅: the column holds, the first row too.
         {"akshare_600036.csv",
          {{20260709, Change, 0, Column},
@@ -106,7 +124,7 @@ TEST(PriceFile, ExportsOfTheCommonSources)
           {20260716, Change, -1.94, Column}},
          {"600036", 'H', false, true, "600036"},
          "",
-         false},
+         Unknown},
         // A data site's 上证指数 with a null row: the row and the day after it have no value; an
         // index traded nothing by its volume column and is still not halted on an unchanged close.
         {"000001.SS.csv",
@@ -117,7 +135,7 @@ TEST(PriceFile, ExportsOfTheCommonSources)
           {20260710, Change, 1.0, PreviousRow}},
          {"000001", 'H', true, true, ""},
          "",
-         false},
+         Adjusted},
         // A charting program's text .xls: weekdays after the dates, signed percent values, a day
         // without trades at an unchanged close (halted); no code anywhere.
         {"Table.xls",
@@ -127,34 +145,35 @@ TEST(PriceFile, ExportsOfTheCommonSources)
           {20260904, Change, 2.24, Column}},
          {"", 0, false, false, ""},
          "",
-         false},
+         Unknown},
         // A title naming 平安银行 by its bare code: the name makes it the Shenzhen stock.
         {"eastmoney_export.xls",
          {{20260708, Change, 1.33, Column}, {20260709, Change, -0.44, Column}},
          {"000001", 'Z', false, true, "000001"},
          "平安银行",
-         false},
+         Adjusted},
         // "CSV UTF-8" from a spreadsheet: byte-order mark, 2026/9/1, "0.30%", rows of bare commas.
         {"excel_csv_utf8.csv",
          {{20260901, Change, 0.30, Column}, {20260902, Change, -0.34, Column}, {20260903, Change, 0.68, Column}},
          {"", 0, false, false, ""},
          "",
-         false},
+         Unknown},
         // A workbook: real date cells, a title row naming the index, a second sheet left alone.
         {"sse_index.xlsx",
          {{20260901, Change, 0.30, Column}, {20260902, Change, -0.34, Column}, {20260903, Change, 0.68, Column}},
          {"000001", 'H', true, true, ""},
          "上证指数",
-         false},
-        // A binary workbook of a ChiNext stock (±20 %): -15 % is a day's move, -34.41 % a 10转5.
+         Unknown},
+        // A binary workbook of a ChiNext stock (±20 %): -15 % may be a day's move, -34.41 % is a
+        // 10转5.
         {"cyb_300750.xls",
          {{20260706, NoValue},
-          {20260707, Change, -15.0, PreviousRow},
+          {20260707, FromCloses, -15.0, PreviousRow},
           {20260708, ExRights},
-          {20260709, Change, 2.0, PreviousRow}},
+          {20260709, FromCloses, 2.0, PreviousRow}},
          {"300750", 'Z', false, true, "300750"},
          "宁德时代",
-         true},
+         Unadjusted},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -163,7 +182,7 @@ TEST(PriceFile, ExportsOfTheCommonSources)
         ASSERT_EQ(r.instruments.size(), 1u);
         ExpectInstrument(r.instruments[0], c.instrument);
         EXPECT_EQ(r.instruments[0].name, c.name);
-        EXPECT_EQ(r.unadjusted, c.unadjusted);
+        EXPECT_EQ(r.adjustment, c.adjustment);
     }
 }
 
@@ -195,7 +214,7 @@ TEST(PriceFile, LongTableOfSeveralCodes)
     ExpectInstrument(r.instruments[1], {"000001", 'Z', false, true, "000001"});
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(r.days[static_cast<std::size_t>(i)].instrument, i / 3);
-    EXPECT_FALSE(r.unadjusted) << "adjustflag 3, but the file gives its changes";
+    EXPECT_EQ(r.adjustment, Unadjusted) << "adjustflag 3; the file gives its changes all the same";
 }
 
 std::string TenRows(const std::string &header, const std::string &middle)
@@ -243,6 +262,16 @@ TEST(PriceFile, ChangesAndTheirChain)
           {20260928, Change, 2.0, PreviousRow},
           {20260930, NoValue},
           {20261008, Change, 3.0, PreviousRow}}},
+        {"the long closures of 劳动节 2003 and 春节 2004 and 2024 are bridged; a day left out beside one is not",
+         "date,code,name,close\n2003-04-30,000001,上证指数,1521.00\n2003-05-12,000001,上证指数,1530.00\n"
+         "2004-01-16,000001,上证指数,1545.00\n2004-01-29,000001,上证指数,1560.00\n"
+         "2024-02-07,000001,上证指数,2829.70\n2024-02-19,000001,上证指数,2910.54\n",
+         {{20030430, NoValue},
+          {20030512, Change, 0.591716, PreviousRow},
+          {20040116, NoValue},
+          {20040129, Change, 0.970874, PreviousRow},
+          {20240207, NoValue},
+          {20240219, NoValue}}},
         {"a close that says 停牌",
          "日期,收盘\n2026-07-06,10\n2026-07-07,停牌\n2026-07-08,10.1\n",
          {{20260706, NoValue}, {20260707, Suspended}, {20260708, NoValue}}},
@@ -306,7 +335,7 @@ TEST(PriceFile, ReasonsNameWhatIsMissing)
     EXPECT_NE(r.days[0].reason.find("第一天"), std::string::npos) << r.days[0].reason;
     EXPECT_NE(r.days[1].reason.find("“null”"), std::string::npos) << r.days[1].reason;
     EXPECT_NE(r.days[2].reason.find("2026-07-07"), std::string::npos) << r.days[2].reason;
-    EXPECT_NE(r.days[3].reason.find("21 天"), std::string::npos) << r.days[3].reason;
+    EXPECT_NE(r.days[3].reason.find("文件中没有 2026-07-09 的行情"), std::string::npos) << r.days[3].reason;
     EXPECT_NE(r.days[4].reason.find("“abc”"), std::string::npos) << r.days[4].reason;
 
     const PriceFileResult left = ReadPriceText("Date,Close\n2026-09-01,10\n2026-09-03,10.2\n");
@@ -323,7 +352,7 @@ TEST(PriceFile, TargetDecidesWhichMovesAreExRights)
     EXPECT_EQ(r.instruments[0].target, "600036");
     EXPECT_EQ(r.days[1].state, ExRights);
     EXPECT_EQ(r.days[2].state, ExRights);
-    EXPECT_EQ(r.days[3].state, Change);
+    EXPECT_EQ(r.days[3].state, FromCloses) << "unadjusted closes: shown, not stored";
     ApplyTarget(r, 0, ""); // the market: an index has no limit
     EXPECT_EQ(r.days[1].state, Change);
     EXPECT_NEAR(r.days[1].change, -15.0, 1e-9);
@@ -350,8 +379,8 @@ TEST(PriceFile, DailyLimits)
     ExpectDays(ReadPriceText("date,code,close\n2026-07-06,sh600001,1.05\n2026-07-07,sh600001,1.16\n"
                              "2026-07-08,sh600001,1.05\n2026-07-09,sh600001,0.93\n"),
                {{20260706, NoValue},
-                {20260707, Change, 10.476190, PreviousRow},
-                {20260708, Change, -9.482759, PreviousRow},
+                {20260707, FromCloses, 10.476190, PreviousRow},
+                {20260708, FromCloses, -9.482759, PreviousRow},
                 {20260709, ExRights}});
 }
 
@@ -492,7 +521,12 @@ TEST(PriceFile, RefusedFilesSayWhereTheyStopped)
 TEST(PriceFile, WorkbookTheLibraryCannotFinishIsRefused)
 {
     const PriceFileResult r = ReadPriceFile(Fixture("endless_workbook.xls"));
+#ifdef _WIN32
+    // libfreexl built for Windows stops on this file within seconds, with an empty sheet.
+    EXPECT_NE(r.error, PriceFileError::None);
+#else
     EXPECT_EQ(r.error, PriceFileError::Workbook);
+#endif
     EXPECT_TRUE(r.days.empty());
 }
 
@@ -561,8 +595,11 @@ public:
             zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
         }
         zip_close(zip);
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary); // closed before the removal, as Windows needs
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         std::filesystem::remove(path);
         return bytes;
     }
@@ -580,7 +617,7 @@ TEST(PriceFile, WorkbookShapes)
     Workbook excel;
     excel.parts["xl/worksheets/sheet1.xml"] = Workbook::Sheet(excelRows);
     PriceFileResult r = ReadPriceText(excel.Bytes(), "行情.xlsx");
-    ExpectDays(r, days);
+    ExpectDays(r, {{20260901, NoValue}, {20260902, FromCloses, 5.0, PreviousRow}}); // a stock's closes
     ASSERT_EQ(r.instruments.size(), 1u);
     ExpectInstrument(r.instruments[0], {"000001", 'Z', false, true, "000001"});
     EXPECT_EQ(r.days[1].line, 4) << "the sheet's row";
@@ -648,3 +685,148 @@ TEST(PriceFile, WorkbookShapes)
 }
 
 } // namespace
+
+// An ex-dividend day inside the price limit: 平安银行 paid 7.19 per ten shares on 2024-06-14 and
+// rose 0.99 % on its ex-dividend reference price, while its closes say -5.74 %. Neither an
+// unadjusted export nor one that says nothing may store a change from closes before the user says
+// the prices are adjusted; a previous-close column, or a file saying 前复权, needs no word.
+TEST(PriceFile, ChangesFromClosesWaitForTheWordThatPricesAreAdjusted)
+{
+    const std::vector<Day> waiting = {{20240611, NoValue},
+                                      {20240612, FromCloses, 1.449275, PreviousRow},
+                                      {20240613, FromCloses, 2.761905, PreviousRow},
+                                      {20240614, FromCloses, -5.746061, PreviousRow},
+                                      {20240617, FromCloses, -1.179941, PreviousRow}};
+    PriceFileResult unadjusted = ReadPriceFile(Fixture("SZ#000001.txt"));
+    ASSERT_EQ(unadjusted.instruments.size(), 1u);
+    ExpectInstrument(unadjusted.instruments[0], {"000001", 'Z', false, true, "000001"});
+    EXPECT_EQ(unadjusted.adjustment, Unadjusted);
+    ExpectDays(unadjusted, waiting);
+    EXPECT_TRUE(AwaitsAdjusted(unadjusted));
+    EXPECT_NE(unadjusted.days[3].reason.find("除权除息日"), std::string::npos) << unadjusted.days[3].reason;
+
+    // A spreadsheet's copy says nothing and names nothing: the market would take its closes as an
+    // index's levels; once the user says it is 平安银行, its changes wait too.
+    PriceFileResult unlabelled = ReadPriceFile(Fixture("pingan_2024.csv"));
+    EXPECT_EQ(unlabelled.adjustment, Unknown);
+    EXPECT_EQ(unlabelled.days[3].state, Change);
+    ApplyTarget(unlabelled, 0, "000001");
+    ExpectDays(unlabelled, waiting);
+    EXPECT_NE(unlabelled.days[3].reason.find("是否复权"), std::string::npos) << unlabelled.days[3].reason;
+
+    // The user's word: adjusted stores them, not adjusted keeps them out.
+    SetAdjusted(unlabelled, false);
+    EXPECT_FALSE(AwaitsAdjusted(unlabelled) && unlabelled.days[3].has_change);
+    EXPECT_EQ(unlabelled.days[3].state, FromCloses);
+    SetAdjusted(unlabelled, true);
+    EXPECT_FALSE(AwaitsAdjusted(unlabelled));
+    EXPECT_EQ(unlabelled.days[3].state, Change);
+    EXPECT_NEAR(unlabelled.days[3].change, -5.746061, 5e-4);
+
+    const struct {
+        const char *name;
+        std::string text;
+        const char *file_name;
+        std::vector<Day> days;
+    } cases[] = {
+        {"the exchange's previous close is the ex-dividend reference price",
+         "日期,股票代码,收盘,前收盘\n2024-06-13,000001,10.79,10.50\n2024-06-14,000001,10.17,10.07\n", "",
+         {{20240613, Change, 2.761905, PreviousClose}, {20240614, Change, 0.993049, PreviousClose}}},
+        {"a title saying 前复权",
+         "000001 平安银行 日线 前复权\n日期,收盘\n2024-06-13,10.07\n2024-06-14,10.17\n", "",
+         {{20240613, NoValue}, {20240614, Change, 0.993049, PreviousRow}}},
+        {"baostock's adjustflag 2 (前复权)",
+         "date,code,close,adjustflag\n2024-06-13,sz.000001,10.07,2\n2024-06-14,sz.000001,10.17,2\n", "",
+         {{20240613, NoValue}, {20240614, Change, 0.993049, PreviousRow}}},
+        {"a file name saying 后复权",
+         "日期,代码,收盘\n2024-06-13,SZ000001,107.0\n2024-06-14,SZ000001,108.06\n", "平安银行_后复权.csv",
+         {{20240613, NoValue}, {20240614, Change, 0.990654, PreviousRow}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectDays(ReadPriceText(c.text, c.file_name), c.days);
+    }
+}
+
+// Before 1996-12-16 there was no limit, and unadjusted ex-rights days fell by half: a stock's change
+// from closes beyond ±10 % is not taken, even in prices said to be adjusted. An index's is.
+TEST(PriceFile, BeforeTheLimitsBeganAStocksLargeMoveFromClosesIsNotTaken)
+{
+    PriceFileResult stock = ReadPriceText("000001 深发展A 日线 前复权\n日期,收盘\n1993-05-21,36.00\n1993-05-24,17.86\n"
+                                          "1993-05-25,18.90\n1993-05-26,20.90\n");
+    ExpectDays(stock, {{19930521, NoValue},
+                       {19930524, ExRights},
+                       {19930525, Change, 5.823068, PreviousRow},
+                       {19930526, ExRights}});
+    EXPECT_NE(stock.days[1].reason.find("1996 年 12 月 16 日以前"), std::string::npos) << stock.days[1].reason;
+    ExpectDays(ReadPriceText("000001 上证指数\n日期,收盘\n1992-05-20,616.99\n1992-05-21,1266.49\n"),
+               {{19920520, NoValue}, {19920521, Change, 105.269129, PreviousRow}});
+}
+
+// A row cut short stores nothing and says why: one with fewer cells than the file's rows have,
+// and a last line without its line end whose figures are shorter than the row above.
+TEST(PriceFile, CutRowsStoreNothing)
+{
+    const std::string head = "日期,开盘,收盘,涨跌幅\n2026-07-09,10.20,10.30,0.98\n2026-07-10,10.30,10.33,0.29\n";
+    const struct {
+        const char *name;
+        std::string last;
+        PriceDayState state;
+        const char *why;
+    } cases[] = {
+        {"a close cut mid-number", "2026-07-13,10.33,9.8", NoValue, "少于表头"},
+        {"a change cut after its point", "2026-07-13,10.33,10.35,0.", NoValue, "少了小数位"},
+        {"a close with a decimal less", "2026-07-13,10.33,9.8,1.23", NoValue, "少了小数位"},
+        {"the same line ended", "2026-07-13,10.33,9.8,1.23\n", Change, ""},
+        {"a whole last line without its end", "2026-07-13,10.33,10.35,0.19", Change, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceFileResult r = ReadPriceText(head + c.last);
+        ASSERT_EQ(r.days.size(), 3u) << PriceFileErrorText(r);
+        EXPECT_EQ(r.days[2].state, c.state) << r.days[2].reason;
+        EXPECT_NE(r.days[2].reason.find(c.why), std::string::npos) << r.days[2].reason;
+        EXPECT_EQ(r.days[2].line, 4);
+    }
+
+    // A short row inside the file: nothing from it, and the day after it has no close to compare with.
+    const PriceFileResult middle = ReadPriceText("日期,开盘,收盘\n2026-07-09,10.20,10.30\n2026-07-10,10.30\n"
+                                                 "2026-07-13,10.33,10.35\n2026-07-14,10.35,10.40\n");
+    ExpectDays(middle, {{20260709, NoValue}, {20260710, NoValue}, {20260713, NoValue}, {20260714, Change, 0.483092, PreviousRow}});
+    EXPECT_NE(middle.days[2].reason.find("不完整"), std::string::npos) << middle.days[2].reason;
+}
+
+// 上证指数 of 2023 as a data site exports it, each trading day left out in turn: the day after never
+// stores a move across two days; it says which day the file lacks.
+TEST(PriceFile, AnyRowLeftOutOfAYearIsNoticed)
+{
+    std::vector<int> days;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 31; ++d) {
+            const int ymd = 20230000 + m * 100 + d;
+            if (ParsePriceDate(std::to_string(ymd)) != 0 && ExchangeDays::Table().Kind(ymd) == DayKind::Trading)
+                days.push_back(ymd);
+        }
+    ASSERT_EQ(days.size(), 242u);
+    const auto file = [&](std::size_t without) {
+        std::string text = "日期,代码,名称,收盘价\n";
+        for (std::size_t i = 0; i < days.size(); ++i)
+            if (i != without)
+                text += std::to_string(days[i]) + ",'000001,上证指数," + std::to_string(3000 + (i * 37) % 200) + ".00\n";
+        return ReadPriceText(text);
+    };
+    const PriceFileResult whole = file(days.size());
+    ASSERT_EQ(whole.days.size(), 242u);
+    for (std::size_t i = 1; i < whole.days.size(); ++i)
+        ASSERT_EQ(whole.days[i].state, Change) << whole.days[i].ymd << whole.days[i].reason;
+    for (std::size_t left = 0; left + 1 < days.size(); ++left) {
+        const PriceFileResult r = file(left);
+        ASSERT_EQ(r.days.size(), 241u);
+        const PriceDay &next = r.days[left];
+        ASSERT_EQ(next.ymd, days[left + 1]);
+        if (left == 0)
+            continue; // the new first day has nothing to compare with anyway
+        EXPECT_EQ(next.state, NoValue) << days[left];
+        EXPECT_NE(next.reason.find(DateText(days[left])), std::string::npos) << next.reason;
+    }
+}

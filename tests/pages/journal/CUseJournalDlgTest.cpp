@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -137,7 +138,9 @@ protected:
     CPredictApp app;
 };
 
-// A broker program's unadjusted export of 600036 (SH#600036.txt) over predictions of every fate.
+// A broker program's unadjusted export of 600036 (SH#600036.txt) over predictions of every fate:
+// its changes from closes greyed under the question whether the prices are adjusted, written only
+// once the user says yes.
 TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndUndoGivesItBack)
 {
     const char *stock = "股票代码：600036";
@@ -174,23 +177,35 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         choices->setCurrentIndex(choices->findText(QStringLiteral("股票 600036　← 文件所写")));
         Click(dialog, "1");
     };
-    QStringList fates;
-    QString counts;
+    QStringList fates, unanswered;
+    QString counts, unansweredCounts;
     const auto readPreview = [&](QWidget &dialog) {
         auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
         EXPECT_NE(preview, nullptr);
         if (!preview)
             return;
-        EXPECT_TRUE(preview->warning()->isVisibleTo(preview)) << "unadjusted prices, no change column";
-        const QTreeWidget *table = preview->table();
-        fates.clear();
-        for (int i = 0; i < table->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = table->topLevelItem(i);
-            fates << row->text(1) + QLatin1Char(' ') + row->text(3) + QLatin1Char('|') + row->text(4) +
-                         QLatin1Char(' ') + row->text(5) +
-                         (row->data(0, Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
-        }
+        EXPECT_TRUE(preview->question()->isVisibleTo(preview)) << "unadjusted prices, no change column";
+        EXPECT_TRUE(preview->question()->toPlainText().startsWith(QStringLiteral("这份行情是复权价吗？")));
+        EXPECT_TRUE(preview->question()->toPlainText().contains(QStringLiteral("是：4 条预测填入")));
+        EXPECT_EQ(preview->adjusted()->currentIndex(), 0) << "nothing from closes unless the user says so";
+        const auto read = [&] {
+            const QTreeWidget *table = preview->table();
+            QStringList list;
+            for (int i = 0; i < table->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = table->topLevelItem(i);
+                list << row->text(1) + QLatin1Char(' ') + row->text(3) + QLatin1Char('|') + row->text(4) +
+                            QLatin1Char(' ') + row->text(5) +
+                            (row->data(0, Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
+            }
+            return list;
+        };
+        unanswered = read();
+        EXPECT_FALSE(preview->table()->topLevelItem(1)->flags() & Qt::ItemIsUserCheckable) << "no tick to give";
+        unansweredCounts = preview->CountsText();
+        preview->adjusted()->setCurrentIndex(1);
+        fates = read();
         counts = preview->CountsText();
+        const QTreeWidget *table = preview->table();
         // The ex-rights day's reason: rich text, which Qt wraps at its own width on any screen (plain
         // text is one line as wide as the screen allows), reading as the reason and where it stands.
         const QString tip = table->topLevelItem(4)->toolTip(5);
@@ -211,6 +226,16 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         Button(page, "1101")->click();
         EXPECT_EQ(steps.done(), 2u);
     }
+    EXPECT_EQ(unanswered, (QStringList{
+                              "2026-07-06 —|— 没有可靠的涨跌幅，不填",
+                              "2026-07-07 —|+0.59% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-08 +9.00% 手填|+0.58% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-09 -0.30%|0.00% 由收盘价算出：确认是复权价才填 [ ]",
+                              "2026-07-10 —|— 除权日，涨跌幅不可信，不填",
+                              "2026-07-11 —|— 非交易日",
+                              "2026-07-13 —|+0.58% 由收盘价算出：确认是复权价才填 [ ]",
+                          }));
+    EXPECT_TRUE(unansweredCounts.startsWith(QStringLiteral("点击【确定】写入 0 条。"))) << unansweredCounts.toStdString();
     EXPECT_EQ(fates, (QStringList{
                          "2026-07-06 —|— 没有可靠的涨跌幅，不填",
                          "2026-07-07 —|+0.59% 新填入",
@@ -232,6 +257,7 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
                           [&](QWidget &dialog) {
                               auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                               ASSERT_NE(preview, nullptr);
+                              preview->adjusted()->setCurrentIndex(1);
                               QTreeWidgetItem *typed = preview->table()->topLevelItem(2);
                               typed->setCheckState(0, Qt::Checked);
                               counts = preview->CountsText();
@@ -376,20 +402,35 @@ TEST_F(CUseJournalDlgTest, TheNoticeAfterAnImportAndTheUndoQuestionFitTheirBox)
     ExpectReadsWhole(question);
 }
 
+// A refused file says where it stopped, and the notice reads whole in its box: an unreadable
+// close, and a date given twice with a long cell.
 TEST_F(CUseJournalDlgTest, ARefusedFileNamesWhereItStopped)
 {
     Save(7, 7, "股票代码：600036");
-    const std::string bad = folder.file("bad.csv");
-    std::ofstream(bad, std::ios::binary) << "日期,收盘\n2026-07-06,17.00\n2026-07-07,十七\n";
-    CUseJournalDlg page(app, nullptr);
-    page.m_open_file = [&] { return QString::fromStdString(bad); };
-    const std::size_t copies = services.m_copies.size();
-    Button(page, "1101")->click();
-    const PriceFileResult refused = ReadPriceFile(bad);
-    ASSERT_NE(refused.error, PriceFileError::None);
-    ASSERT_EQ(refused.error_line, 3);
-    EXPECT_EQ(services.m_questions.back(), "\r\n\r\n    无法导入这个文件：\r\n\r\n    " + PriceFileErrorText(refused));
-    EXPECT_EQ(services.m_copies.size(), copies);
+    const struct {
+        const char *text;
+        int line;
+    } cases[] = {
+        {"日期,收盘\n2026-07-06,17.00\n2026-07-07,十七\n", 3},
+        {"日期,收盘\n2026-07-06 15:00:00 星期一,17.00\n2026-07-07,17.10\n2026-07-06 15:00:00 星期一,17.20\n", 4},
+    };
+    for (const auto &c : cases) {
+        const std::string bad = folder.file("bad.csv");
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << c.text;
+        CUseJournalDlg page(app, nullptr);
+        page.m_open_file = [&] { return QString::fromStdString(bad); };
+        const std::size_t copies = services.m_copies.size();
+        Button(page, "1101")->click();
+        const PriceFileResult refused = ReadPriceFile(bad);
+        ASSERT_NE(refused.error, PriceFileError::None);
+        ASSERT_EQ(refused.error_line, c.line);
+        QString notice = QString::fromStdString(services.m_questions.back());
+        ExpectReadsWhole(notice);
+        // Read without its line breaks, it says the error and where the file stopped.
+        notice.remove(QStringLiteral("\r\n")).remove(QStringLiteral("    "));
+        EXPECT_EQ(notice.toStdString(), "无法导入这个文件：" + PriceFileErrorText(refused));
+        EXPECT_EQ(services.m_copies.size(), copies);
+    }
 }
 
 // Outcomes of the market and of a stock, a halted day among them: the filter shows one target's
@@ -418,6 +459,8 @@ TEST_F(CUseJournalDlgTest, TheFilterAndTheTargetsTable)
     EXPECT_EQ(page.stats().hits, 3);
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("有实际结果的：5 条（停牌 1 天不计入）")));
     EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("命中率的 95% 区间：")));
+    EXPECT_TRUE(page.SummaryText().contains(QStringLiteral("与涨跌的关联：p = 1.000（Fisher）")))
+        << "every call a rise: nothing to tell";
 
     const QTreeWidget *table = page.targetTable();
     ASSERT_EQ(table->topLevelItemCount(), 2);
@@ -435,6 +478,16 @@ TEST_F(CUseJournalDlgTest, TheFilterAndTheTargetsTable)
     EXPECT_EQ(page.stats().hits, 1);
     EXPECT_EQ(page.stats().suspended, 1);
     EXPECT_EQ(table->topLevelItem(1)->background(0).color(), QColor(246, 232, 196)) << "the row shown stands out";
+    // … as painted, not only as asked for: the table's style sheet must not leave it out.
+    auto *painted = const_cast<QTreeWidget *>(table);
+    const QImage shot = painted->grab().toImage();
+    const auto ground = [&](int i) {
+        const QRect cell = painted->visualItemRect(table->topLevelItem(i));
+        const QPoint at = painted->viewport()->mapTo(painted, QPoint(cell.left() + 90, cell.center().y()));
+        return shot.pixelColor(at);
+    };
+    EXPECT_EQ(ground(1), QColor(246, 232, 196));
+    EXPECT_EQ(ground(0), QColor(Qt::white));
     // The scope stays when the page reads the journal again.
     page.Refresh();
     EXPECT_EQ(filter->currentIndex(), 2);

@@ -1,0 +1,46 @@
+#include "SystemPlatform.h"
+
+#include "base/NetworkRoutes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace tanvel {
+
+namespace {
+
+std::string ReadProcFile(const char *path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string ProgramFolder()
+{
+    std::error_code ec;
+    return std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
+}
+
+bool SystemIsOnline()
+{
+    return HasDefaultRoute(ReadProcFile("/proc/net/route"), ReadProcFile("/proc/net/ipv6_route"));
+}
+
+bool OpenHelpWithSystem(const std::string &)
+{
+    return false;
+}
+
+void StartAgain(char **argv)
+{
+    ::execv("/proc/self/exe", argv);
+}
+
+} // namespace tanvel
