@@ -375,8 +375,9 @@ void CPredictApp::MergeOtherCopy(bool broughtAlong)
 void CPredictApp::OfferOtherFolders()
 {
     sqlite3 *db = m_history.connection();
-    StoredCopy here;
-    if (m_backup_path.empty() || !RowLedger::Read(db, here) || !here.ledger.empty())
+    // Only where nothing is saved: no prediction (as loaded) and no mark of a deleted one, known
+    // without reading the whole ledger at every start.
+    if (m_backup_path.empty() || m_history.m_total_count != 0 || RowLedger::HasTombstones(db))
         return;
     std::vector<std::string> files = BackupsIn(PathUtf8(Utf8Path(m_backup_path).parent_path()));
     if (Exists(m_old_backup_path) && std::find(files.begin(), files.end(), m_old_backup_path) == files.end())

@@ -282,6 +282,12 @@ bool RowLedger::HasTables(sqlite3 *db)
     return ReadSchema(db).ledger;
 }
 
+bool RowLedger::HasTombstones(sqlite3 *db)
+{
+    Stmt s = Prepare(db, "SELECT 1 FROM history_tombstone LIMIT 1");
+    return s && Sql().sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
 bool RowLedger::AddTables(sqlite3 *db, Stamp now)
 {
     if (!Exec(db, kTables) || !SetClock(db, now))

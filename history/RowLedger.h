@@ -48,6 +48,8 @@ class RowLedger {
 public:
     // Whether the database has the ledger's tables.
     static bool HasTables(sqlite3 *db);
+    // Whether the database keeps a mark of a deleted prediction.
+    static bool HasTombstones(sqlite3 *db);
     // Adds the ledger to a database that lacks it, inside the caller's transaction: the tables and
     // triggers, an identity derived from its content for every row already there, and now as the
     // time of the outcomes already there (the current file's outcomes hold over older copies').
