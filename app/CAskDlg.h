@@ -2,6 +2,8 @@
 
 // The program's own modal message: a question with OK and Cancel, or a notice with OK only, over
 // the painted background "use_ask.bmp". Every question and notice of the prediction flow uses it.
+// It is 408 x 270 for a text that fits; a longer one makes it larger, up to the screen, and only a
+// text taller than the screen scrolls.
 
 #include <QDialog>
 #include <QString>
@@ -34,6 +36,9 @@ protected:
 
 private:
     void Initialise();
+    // Wraps the text to the box and makes the box, and the dialog with it, as large as the text
+    // needs within the screen: wider for a long path or word, taller for more lines.
+    void LayOutText();
 
     CPictureButton *m_cancel = nullptr;
     CPictureButton *m_ok = nullptr;

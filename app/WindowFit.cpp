@@ -1,6 +1,7 @@
 #include "WindowFit.h"
 
 #include "SystemPlatform.h"
+#include "XScreenFacts.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -14,8 +15,12 @@ namespace tanvel {
 
 namespace {
 
-// Set in the program started again: the user's own QT_SCALE_FACTOR, or "-" for none.
+// Set while the program runs at a scale of its own choosing: the user's own QT_SCALE_FACTOR, or
+// "-" for none.
 constexpr char kUserScale[] = "TANVEL_USER_SCALE_FACTOR";
+// How that scale was chosen: "foreseen" before the application object was made, "restarted" by
+// starting the program again.
+constexpr char kChosen[] = "TANVEL_SCALE_CHOSEN";
 constexpr char kQtScale[] = "QT_SCALE_FACTOR";
 
 bool IsOffscreen()
@@ -30,6 +35,23 @@ QScreen *ScreenUnderPointer()
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// A QT_SCALE_FACTOR's value, 1 for none or one Qt would not take.
+double ScaleFactor(const QByteArray &value)
+{
+    bool valid = false;
+    const double factor = value.toDouble(&valid);
+    return valid && factor > 0 ? factor : 1.0;
+}
+
+// Runs the program at `factor` times the user's own QT_SCALE_FACTOR (kept aside).
+void UseScale(double factor, const char *chosen)
+{
+    const QByteArray user = qgetenv(kQtScale);
+    qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
+    qputenv(kQtScale, QByteArray::number(ScaleFactor(user) * factor, 'f', 6));
+    qputenv(kChosen, chosen);
+}
+
 void RestoreUserScale()
 {
     const QByteArray user = qgetenv(kUserScale);
@@ -38,6 +60,7 @@ void RestoreUserScale()
     else
         qputenv(kQtScale, user);
     qunsetenv(kUserScale);
+    qunsetenv(kChosen);
 }
 
 } // namespace
@@ -45,12 +68,13 @@ void RestoreUserScale()
 double FittingScale(QSize window, QMargins frame, QSize available, double current)
 {
     const QSize outer = window.grownBy(frame);
-    if (outer.isEmpty() || available.isEmpty())
+    if (outer.isEmpty() || available.isEmpty() || current <= 0)
+        return current;
+    if (outer.width() * current <= available.width() + kFitSlack &&
+        outer.height() * current <= available.height() + kFitSlack)
         return current;
     const double fit = std::min(available.width() / double(outer.width()), available.height() / double(outer.height()));
-    if (fit >= current)
-        return current;
-    return std::max(kSmallestScale, std::floor(fit * 100 + 1e-9) / 100);
+    return std::max(kSmallestScale, std::min(current, std::floor(fit * 100 + 1e-9) / 100));
 }
 
 QPoint WindowPlace(QSize window, QMargins frame, const QRect &available)
@@ -58,6 +82,29 @@ QPoint WindowPlace(QSize window, QMargins frame, const QRect &available)
     const QSize outer = window.grownBy(frame);
     return QPoint(available.x() + frame.left() + std::max(0, (available.width() - outer.width()) / 2),
                   available.y() + frame.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
+QRect InsideArea(QRect window, const QRect &area)
+{
+    if (area.isEmpty())
+        return window;
+    window.moveLeft(std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())));
+    window.moveTop(std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height())));
+    return window;
+}
+
+QRect DialogArea(const QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget();
+    const QScreen *screen = owner ? owner->screen() : dialog.screen();
+    if (screen == nullptr)
+        return {};
+    return screen->availableGeometry().marginsRemoved(QMargins(kDialogMargin, kDialogMargin, kDialogMargin, kDialogMargin));
+}
+
+void KeepOnScreen(QWidget &dialog)
+{
+    dialog.move(InsideArea(dialog.geometry(), DialogArea(dialog)).topLeft());
 }
 
 void PlaceOnScreen(QWidget &window)
@@ -68,34 +115,62 @@ void PlaceOnScreen(QWidget &window)
         window.setGeometry(QRect(WindowPlace(window.size(), kWindowFrame, screen->availableGeometry()), window.size()));
 }
 
-double FitWindowToScreen(QSize window, char **argv)
+void ChooseScaleBeforeStart(QSize window)
 {
-    // Started again to fit: once is enough, whatever this start finds.
-    const bool again = qEnvironmentVariableIsSet(kUserScale);
-    if (again)
-        RestoreUserScale();
+    if (qEnvironmentVariableIsSet(kUserScale))
+        return; // started again to fit: the scale is chosen
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return;
+    const std::optional<XScreenFacts> facts = ReadXScreenFacts();
+    if (!facts)
+        return;
+    const double ratio = ForeseenRatio([](const char *name) { return qgetenv(name); }, facts->xftDpi);
+    if (ratio <= 0)
+        return;
+    if (const double scale = FittingScale(window, kWindowFrame, facts->available, ratio); scale < ratio)
+        UseScale(scale / ratio, "foreseen");
+}
+
+void FitWindowToScreen(QSize window, char **argv)
+{
+    const QByteArray chosen = qgetenv(kChosen);
     QScreen *screen = IsOffscreen() ? nullptr : ScreenUnderPointer();
-    if (screen == nullptr)
-        return 1;
+    if (screen == nullptr || chosen == "restarted") {
+        // Started again to fit: once is enough, whatever this start finds.
+        if (qEnvironmentVariableIsSet(kUserScale))
+            RestoreUserScale();
+        return;
+    }
     const double current = screen->devicePixelRatio();
     const QSize available = (QSizeF(screen->availableGeometry().size()) * current).toSize();
-    const double scale = FittingScale(window, kWindowFrame, available, current);
-    if (scale >= current)
-        return 1;
-
-    if (const double target = std::max(scale, 1.0); !again && target < current) {
-        // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: lower it in proportion.
-        const QByteArray user = qgetenv(kQtScale);
-        bool valid = false;
-        const double userFactor = user.toDouble(&valid);
-        const double factor = (valid && userFactor > 0 ? userFactor : 1.0) * target / current;
-        qputenv(kUserScale, user.isEmpty() ? QByteArray("-") : user);
-        qputenv(kQtScale, QByteArray::number(factor, 'f', 6));
-        StartAgain(argv);
-        // Could not start again: the zoom below does all of it.
+    // The screen's ratio under the user's own settings, and the scale the window fits at.
+    const double own = chosen.isEmpty() ? current
+                                        : current / ScaleFactor(qgetenv(kQtScale)) * ScaleFactor(qgetenv(kUserScale));
+    const double scale = FittingScale(window, kWindowFrame, available, own);
+    const bool fits = FittingScale(window, kWindowFrame, available, current) >= current;
+    // The scale foreseen before the start holds: the window fits, and is not smaller than it
+    // needs to be by more than Qt's rounding.
+    if (chosen == "foreseen" && fits && current >= scale - 0.015) {
         RestoreUserScale();
+        return;
     }
-    return scale / current;
+    if (chosen.isEmpty() && scale >= current)
+        return;
+    if (!chosen.isEmpty())
+        RestoreUserScale();
+    // Qt multiplies QT_SCALE_FACTOR with the screen's own factor: the user's, lowered in proportion.
+    UseScale(scale / own, "restarted");
+    StartAgain(argv);
+    // Could not start again: the window stays as large as it is, placed with its title bar on the
+    // screen.
+    RestoreUserScale();
+}
+
+bool BelowOneToOne()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen *s) { return s->devicePixelRatio() < 1; });
 }
 
 } // namespace tanvel

@@ -7,7 +7,7 @@
 #include "CMainDlg.h"
 #include "CPages.h"
 #include "CPredictApp.h"
-#include "CZoomedView.h"
+#include "CScaledWindowEffect.h"
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
 #include "drawing/DrawnArt.h"
@@ -32,9 +32,12 @@ int main(int argc, char **argv)
 
     // Qt takes its own options out of argv; a start at another scale gets them all again.
     std::vector<char *> arguments(argv, argv + argc + 1);
+    ChooseScaleBeforeStart(QSize(1000, 700));
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tanvel");
-    const double zoom = FitWindowToScreen(QSize(1000, 700), arguments.data());
+    FitWindowToScreen(QSize(1000, 700), arguments.data());
+    if (BelowOneToOne())
+        CScaledWindowEffect::GiveEveryWindow();
 
     InstallProgramFonts();
     InstallQtChinese();
@@ -59,15 +62,8 @@ int main(int argc, char **argv)
     CPages pages(app);
     CMainDlg dlg(app, pages);
     OpenAfterFirstPaint(dlg, [&app] { app.OpenDatabase(); });
-    if (zoom < 1) {
-        CZoomedView view(dlg, zoom);
-        PlaceOnScreen(view);
-        view.show();
-        dlg.exec();
-    } else {
-        PlaceOnScreen(dlg);
-        dlg.exec();
-    }
+    PlaceOnScreen(dlg);
+    dlg.exec();
 
     // Help windows still open close with the program.
     QApplication::closeAllWindows();

@@ -75,7 +75,7 @@ void characterParts(QPainter &p)
 QImage castingBase(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::window(p, QRect(102, 42, 204, 204), kWindow);
 
     // The two combination options sit at (412, 15) and (412, 90); their help buttons at x = 750.
@@ -99,7 +99,7 @@ QImage castingBase(QSize size, qreal scale)
 QImage castingPage(QSize size, qreal scale, CastMethod method)
 {
     QImage img = castingBase(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     switch (method) {
     case CastMethod::Time: timeParts(p); break;
     case CastMethod::Number: numberParts(p); break;
@@ -115,7 +115,7 @@ QImage stockCodeLabel(QSize size, qreal scale, bool on)
     img.setDevicePixelRatio(scale);
     if (!on)
         return img;
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     draw::text(p, QRect(0, 0, size.width() - 14, size.height()), QStringLiteral("输入股票代码"), hei(16),
                kGoldBright, Qt::AlignRight | Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace draw {
 
@@ -29,6 +30,14 @@ QImage image(QSize size, qreal scale, QImage::Format format)
     return img;
 }
 
+Painter::Painter(QImage *img) : QPainter(img)
+{
+    const qreal wanted = img->devicePixelRatio();
+    const qreal painted = deviceTransform().m11();
+    if (painted > 0 && std::abs(painted - wanted) > 1e-6)
+        scale(wanted / painted, wanted / painted);
+}
+
 QRect bounds(const QImage &img)
 {
     return QRect(QPoint(0, 0), (img.deviceIndependentSize()).toSize());
@@ -37,7 +46,7 @@ QRect bounds(const QImage &img)
 QImage canvas(QSize size, qreal scale)
 {
     QImage img = image(size, scale);
-    QPainter p(&img);
+    Painter p(&img);
     ground(p, bounds(img));
     frame(p, bounds(img));
     return img;
@@ -221,7 +230,7 @@ void fadedEmblem(QPainter &p, const QPointF &c, qreal radius, qreal taijiRadius,
     QImage layer = image(area.size(), p.device()->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
-        QPainter lp(&layer);
+        Painter lp(&layer);
         const QPointF inside = c - area.topLeft();
         baguaRing(lp, inside, radius, 0, names);
         taiji(lp, inside, taijiRadius, 0);

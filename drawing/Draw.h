@@ -7,9 +7,8 @@
 #include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QPainter>
 #include <QString>
-
-class QPainter;
 
 namespace draw {
 
@@ -23,6 +22,13 @@ QColor faint(QRgb colour, int alpha);
 // A picture of `size` logical pixels drawn at `scale` device pixels to the logical one. A painter on
 // it works in logical pixels, so one drawing makes the 1x, 2x and 3x pictures alike.
 QImage image(QSize size, qreal scale, QImage::Format format = QImage::Format_RGB32);
+// A painter on a picture in its logical pixels at any ratio. Qt scales a painter by the picture's
+// ratio only from 1 up; below 1 (a program made smaller to fit a small screen) it would draw one
+// device pixel to the logical one, and the picture would be cut off.
+class Painter : public QPainter {
+public:
+    explicit Painter(QImage *img);
+};
 // The picture's own rectangle in logical pixels.
 QRect bounds(const QImage &img);
 

@@ -22,15 +22,15 @@ const QHash<QString, Picture> &pictures()
 
 } // namespace
 
-QImage drawPicture(const QString &name, qreal ratio)
+QImage drawPicture(const QString &name, qreal ratio, QSize size)
 {
     const auto found = pictures().constFind(name);
     if (found == pictures().constEnd())
         return {};
-    return found->make(found->size, ratio);
+    return found->make(size.isEmpty() ? found->size : size, ratio);
 }
 
 void installDrawnArt()
 {
-    tanvel::SetPictureDrawer(&drawPicture);
+    tanvel::SetPictureDrawer([](const QString &name, qreal ratio, QSize size) { return drawPicture(name, ratio, size); });
 }

@@ -182,7 +182,7 @@ QImage face(FaceKind kind, const QString &text, QRgb key, bool bright, int glyph
     QImage art = draw::image(faceSize(kind), scale, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {
-        QPainter p(&art);
+        draw::Painter p(&art);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const Tone t = tone(bright);

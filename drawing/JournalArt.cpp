@@ -11,7 +11,7 @@ using draw::kLeft;
 QImage journalPage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(0, 10, size.width(), 40), QStringLiteral("预测结果统计"), 28);
     // The scope's list at (112, 22, 176 × 26) is the page's.
     draw::text(p, QRect(34, 22, 74, 26), QStringLiteral("统计范围"), hei(15), kGoldBright, kLeft);
@@ -38,7 +38,7 @@ QImage journalPage(QSize size, qreal scale)
 QImage importPreview(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(0, 8, size.width(), 38), QStringLiteral("导入预览"), 24);
     // The file's description from (26, 50), the table from y 98 (134 under a warning), the counts
     // at (26, 374) and the buttons at y 424 are the dialog's.

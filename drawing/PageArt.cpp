@@ -13,7 +13,7 @@ using draw::kRight;
 QImage methodChoicePage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(176, 24, 400, 44), QStringLiteral("选择起卦方法"));
     draw::window(p, QRect(274, 81, 204, 204), kWindow);
     draw::note(p, QRect(176, 296, 400, 24), QStringLiteral("请排除杂念，心中只想所测之事"), Qt::AlignCenter,
@@ -39,7 +39,7 @@ QImage methodChoicePage(QSize size, qreal scale)
 QImage confirmPage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(176, 48, 400, 44), QStringLiteral("确认卦象"));
 
     // Name labels at y = 128, trigram pictures at x = 187, 338, 490 (upper at 168, lower at 223).
@@ -69,7 +69,7 @@ QImage confirmPage(QSize size, qreal scale)
 QImage resultPage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
 
     draw::text(p, QRect(24, 30, 146, 40), QStringLiteral("预测结果"), song(28, true), kGold, Qt::AlignCenter);
     const QString roles[] = {QStringLiteral("主卦：事之主体"), QStringLiteral("互卦：事之过程"),
@@ -103,7 +103,7 @@ QImage resultPage(QSize size, qreal scale)
 QImage historyPage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     // The list (26, 53, 748 × 430) has no header of its own: the page carries it, column for column.
     struct Column {
         const char *title;
@@ -133,7 +133,7 @@ QImage historyPage(QSize size, qreal scale)
 QImage profilePage(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     const QFont side = song(20, true);
     draw::verticalText(p, QRect(20, 24, 66, 168), QStringLiteral("八字排盘"), side, kGold);
     draw::verticalText(p, QRect(20, 206, 66, 140), QStringLiteral("八字简批"), side, kGold);

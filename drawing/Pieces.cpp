@@ -11,7 +11,7 @@ using namespace palette;
 QImage parchment(QSize size, qreal scale)
 {
     QImage img = draw::image(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(kParchment));
     g.setColorAt(1, QColor(240, 230, 204));
@@ -30,7 +30,7 @@ QImage chartDot(QSize size, qreal scale)
 {
     QImage img = draw::image(size, scale);
     img.fill(QColor(kChart));
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -42,7 +42,7 @@ QImage webAddress(QSize size, qreal scale, const QString &address)
 {
     QImage img = draw::image(size, scale);
     img.fill(QColor(kLinkBand));
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont f = hei(14);
     f.setUnderline(true);

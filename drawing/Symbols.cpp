@@ -29,7 +29,7 @@ void circle(QPainter &p, QPointF c, qreal r, QRgb colour, qreal width)
 QImage trigramPicture(QSize size, qreal scale, int lines)
 {
     QImage img = blankWindow(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(kGoldDim), 1));
     p.drawRect(QRectF(2.5, 2.5, size.width() - 5, size.height() - 5));
@@ -50,7 +50,7 @@ QImage trigramPicture(QSize size, qreal scale, int lines)
 QImage baguaFrame(QSize size, qreal scale, int frame)
 {
     QImage img = blankWindow(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     const qreal R = size.width() / 2.0 - 4;
@@ -74,7 +74,7 @@ QImage baguaFrame(QSize size, qreal scale, int frame)
 QImage taijiFrame(QSize size, qreal scale, int frame)
 {
     QImage img = blankWindow(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     const qreal R = size.width() / 2.0 - 4;
@@ -103,7 +103,7 @@ void paintAppIcon(QPainter &p, QSizeF size)
 QImage appIcon(QSize size, qreal scale)
 {
     QImage img = draw::image(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     paintAppIcon(p, size);
     return img;
 }

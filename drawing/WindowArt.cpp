@@ -13,7 +13,7 @@ using draw::kRight;
 QImage mainWindow(QSize size, qreal scale)
 {
     QImage img = draw::image(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::ground(p, draw::bounds(img));
 
     // Title band; the date header is written at (447, 79) over the strip below it.
@@ -50,7 +50,7 @@ QImage mainWindow(QSize size, qreal scale)
 QImage setupDialog(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(0, 12, size.width(), 30), QStringLiteral("预测设置"), 22);
     // Date picker and zodiac list at x = 185 on rows 44 and 134; sex buttons at (185, 92) and (245, 92).
     draw::label(p, QRect(60, 44, 112, 25), QStringLiteral("拟测日期"), kRight);
@@ -69,10 +69,12 @@ QImage setupDialog(QSize size, qreal scale)
 QImage askDialog(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
-    draw::text(p, QRect(104, 9, 200, 20), QStringLiteral("周易Quillon"), song(15, true), kGold, Qt::AlignCenter);
-    // The message box at (26, 30, 360 × 170) paints RGB(29, 63, 81) itself; this is its setting.
-    const QRect box(26, 30, 360, 170);
+    draw::Painter p(&img);
+    draw::text(p, QRect((size.width() - 200) / 2, 9, 200, 20), QStringLiteral("周易Quillon"), song(15, true), kGold,
+               Qt::AlignCenter);
+    // The message box (26, 30, 360 × 170 in the usual 408 × 270, growing with a longer text) paints
+    // RGB(29, 63, 81) itself; this is its setting.
+    const QRect box(26, 30, size.width() - 48, size.height() - 100);
     p.fillRect(box, QColor(29, 63, 81));
     draw::slot(p, box);
     return img;
@@ -81,7 +83,7 @@ QImage askDialog(QSize size, qreal scale)
 QImage adviceWindow(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(0, 22, size.width(), 40), QStringLiteral("决策建议"), 26);
     draw::slot(p, QRect(53, 70, 395, 172));
     draw::note(p, QRect(53, 248, 220, 24), QStringLiteral("双击窗口关闭"), kLeft, 14);
@@ -91,7 +93,7 @@ QImage adviceWindow(QSize size, qreal scale)
 QImage scoreWindow(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::title(p, QRect(0, 16, size.width(), 40), QStringLiteral("卦象综评"), 26);
 
     // Bars stand on y = 217 at x = 98, 211, 324, 33 wide; a rating of 100 is 150 pixels high.
@@ -127,7 +129,7 @@ QImage scoreWindow(QSize size, qreal scale)
 QImage aboutBox(QSize size, qreal scale)
 {
     QImage img = draw::canvas(size, scale);
-    QPainter p(&img);
+    draw::Painter p(&img);
     draw::baguaRing(p, QPointF(64, 76), 34, 0, false);
     draw::taiji(p, QPointF(64, 76), 19, 0);
     draw::text(p, QRect(112, 26, 220, 40), QStringLiteral("周易Quillon"), song(30, true), kGold, kLeft);

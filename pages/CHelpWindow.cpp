@@ -1,5 +1,6 @@
 #include "CHelpWindow.h"
 
+#include "ReadingFont.h"
 #include "base/LazyLibrary.h"
 #include "base/LibraryNames.h"
 
@@ -177,6 +178,10 @@ void CHelpWindow::createControls()
     m_topics->setObjectName(QStringLiteral("helpTopics"));
     m_topics->setHeaderHidden(true);
     m_topics->setColumnCount(1);
+    // The contents read like the reading's boxes: the face that sets lines apart, a little room
+    // around each topic.
+    m_topics->setFont(ReadingFont(14));
+    m_topics->setStyleSheet(QStringLiteral("QTreeView::item { padding: 1px 2px; }"));
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));

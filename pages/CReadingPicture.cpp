@@ -21,8 +21,11 @@ using namespace palette;
 
 constexpr int kLeft = 36;                          // the content's edges, inside the frame
 constexpr int kContent = CReadingPicture::kWidth - 2 * kLeft; // 468
-constexpr int kTextPixels = 16;
-constexpr int kPadding = 14;                       // inside a text panel
+// Read on a phone, the picture is shown about 390 points wide, some 0.36 of its 1080 pixels: body
+// text of 21 logical pixels (42 in the picture) comes to 15 points, captions of 15 to 11.
+constexpr int kTextPixels = 21;
+constexpr int kCaptionPixels = 15;
+constexpr int kPadding = 16;                       // inside a text panel
 constexpr int kSectionGap = 18;
 
 QString Q(const std::string &utf8)
@@ -35,7 +38,7 @@ QString Q(const std::string &utf8)
 int Paragraphs(QPainter *p, const QString &text, int x, int y, int width)
 {
     const QFont font = ReadingFont(kTextPixels);
-    constexpr int kParagraphGap = 8;
+    constexpr int kParagraphGap = 10;
     int height = 0;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
@@ -168,7 +171,7 @@ int CReadingPicture::Header(QPainter *p, int y) const
     draw::text(*p, QRect(x, y + 46, w, 22), Q(m_reading.solarLine), hei(15), kTextBright, draw::kLeft);
     draw::text(*p, QRect(x, y + 70, w, 22), Q(m_reading.lunarLine), hei(15), kTextBright, draw::kLeft);
     // The cast can be long ("测字起卦法：龍 馬", a stock code): it has the whole width.
-    draw::text(*p, QRect(kLeft, y + 106, kContent, 20), Q(m_reading.castLine), hei(13), kTextDim,
+    draw::text(*p, QRect(kLeft, y + 104, kContent, 24), Q(m_reading.castLine), hei(kCaptionPixels), kTextDim,
                Qt::AlignCenter);
     draw::hline(*p, kLeft, kLeft + kContent, y + kHeight - 8, kGoldDim);
     return kHeight;
@@ -176,7 +179,7 @@ int CReadingPicture::Header(QPainter *p, int y) const
 
 int CReadingPicture::Hexagrams(QPainter *p, int y) const
 {
-    constexpr int kHeight = 206;
+    constexpr int kHeight = 212;
     if (!p)
         return kHeight;
     const int column = kContent / 3;
@@ -189,7 +192,8 @@ int CReadingPicture::Hexagrams(QPainter *p, int y) const
         const QRect window(cx - 32, y + 80, 64, 78);
         draw::window(*p, window, kWindow);
         SixLines(*p, QRectF(window).adjusted(8, 9, -8, -9), h.lines, h.moving, window);
-        draw::text(*p, QRect(cx - 74, y + 166, 148, 18), Q(h.note), hei(12), kTextDim, Qt::AlignCenter);
+        draw::text(*p, QRect(cx - column / 2 + 6, y + 164, column - 12, 24), Q(h.note), hei(kCaptionPixels), kTextDim,
+                   Qt::AlignCenter);
     }
     return kHeight;
 }
@@ -211,7 +215,7 @@ int CReadingPicture::Section(QPainter *p, int y, const SharedSection &section) c
 int CReadingPicture::Ratings(QPainter *p, int y) const
 {
     constexpr int kHeadingHeight = 32;
-    constexpr int kRow = 54;
+    constexpr int kRow = 62;
     const QRect panel(kLeft, y + kHeadingHeight, kContent, 3 * kRow + 2 * kPadding - 6);
     if (p) {
         Heading(*p, y, QStringLiteral("卦象综评"));
@@ -239,7 +243,8 @@ int CReadingPicture::Ratings(QPainter *p, int y) const
             p->restore();
             draw::text(*p, QRect(trackLeft + trackWidth + 8, top - 2, 44, 28), QString::number(r.value),
                        song(22, true), kTextBright, draw::kLeft);
-            draw::text(*p, QRect(trackLeft, top + 22, trackWidth, 18), Q(r.meaning), hei(12), kTextDim, draw::kLeft);
+            draw::text(*p, QRect(trackLeft, top + 24, trackWidth, 24), Q(r.meaning), hei(kCaptionPixels), kTextDim,
+                       draw::kLeft);
         }
     }
     return kHeadingHeight + panel.height() + kSectionGap;
@@ -247,13 +252,13 @@ int CReadingPicture::Ratings(QPainter *p, int y) const
 
 int CReadingPicture::Footer(QPainter *p, int y) const
 {
-    constexpr int kHeight = 78;
+    constexpr int kHeight = 84;
     if (!p)
         return kHeight;
     draw::hline(*p, kLeft, kLeft + kContent, y + 4, kGoldDim);
     draw::text(*p, QRect(kLeft, y + 16, kContent, 32), QString::fromUtf8(kProgramName), song(24, true), kGold,
                Qt::AlignCenter);
-    draw::text(*p, QRect(kLeft, y + 52, kContent, 20), QString::fromUtf8(kReminder), hei(13), kTextDim,
+    draw::text(*p, QRect(kLeft, y + 52, kContent, 24), QString::fromUtf8(kReminder), hei(kCaptionPixels), kTextDim,
                Qt::AlignCenter);
     return kHeight;
 }

@@ -5,6 +5,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
+#include "WindowFit.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -48,6 +49,7 @@ CUseAdviceDlg::CUseAdviceDlg(CPredictApp &app, QWidget *parent)
 void CUseAdviceDlg::OnInitDialog()
 {
     setGeometry(m_pos_x, m_pos_y, kWidth, kHeight);
+    KeepOnScreen(*this);
 
     m_explain->setGeometry(437, 245, 26, 25);
     m_explain->SetPictureFaces(195, 194);

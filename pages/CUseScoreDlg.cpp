@@ -4,6 +4,7 @@
 #include "CColorEdit.h"
 #include "CPictureButton.h"
 #include "CPredictApp.h"
+#include "WindowFit.h"
 #include "journal/CJournalBandNotes.h"
 #include "journal/JournalRow.h"
 
@@ -20,6 +21,10 @@ namespace {
 
 constexpr int kWidth = 502;
 constexpr int kHeight = 302;
+// The journal's three lines under the bars, set apart as in the reading's boxes: the window grows
+// by this to hold them above its frame.
+const QRect kNotes(40, 244, 388, 3 * CJournalBandNotes::kLinePitch + 4);
+constexpr int kNotesExtra = 26;
 
 // Where a bar changes colour: dark blue up to 25, light blue to 50, pink to 75, red above.
 struct BarColour {
@@ -82,7 +87,7 @@ CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
 
     m_journal_notes = new CJournalBandNotes(CJournalBandNotes::Layout::Lines, this);
     m_journal_notes->setObjectName("1125");
-    m_journal_notes->setGeometry(40, 243, 388, 42);
+    m_journal_notes->setGeometry(kNotes);
 
     m_timer->setInterval(kTimerPeriod);
     connect(m_timer, &QTimer::timeout, this, &CUseScoreDlg::OnTimer);
@@ -91,14 +96,16 @@ CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
 
 void CUseScoreDlg::OnInitDialog()
 {
-    setGeometry(m_pos_x, m_pos_y, kWidth, kHeight);
-
     m_explain->setGeometry(437, 245, 26, 25);
     m_explain->SetPictureFaces(195, 194);
 
     m_target = m_app.m_current.m_scores;
     m_step = {1, 1, 1};
     m_journal_notes->Show(m_app.m_journal, m_target, PredictionTarget(m_app.m_current), m_app.m_viewed_id);
+    const int height = m_journal_notes->isVisibleTo(this) ? kHeight + kNotesExtra : kHeight;
+    setFixedSize(kWidth, height);
+    setGeometry(m_pos_x, m_pos_y, kWidth, height);
+    KeepOnScreen(*this);
     m_timer->start();
 }
 
@@ -193,7 +200,7 @@ void CUseScoreDlg::paintEvent(QPaintEvent *event)
 {
     // Read at every paint; a missing file leaves the window bare.
     QPainter p(this);
-    DrawBitmapFile(p, QStringLiteral("use_score.bmp"), QRect(0, 0, kWidth, kHeight), event->rect());
+    DrawBackgroundAtSize(p, QStringLiteral("use_score.bmp"), QSize(kWidth, kHeight), size(), event->rect());
     PaintNumbers(p);
 }
 

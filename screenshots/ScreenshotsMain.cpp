@@ -12,6 +12,7 @@
 #include "CPageHost.h"
 #include "CPages.h"
 #include "CPredictApp.h"
+#include "CScaledWindowEffect.h"
 #include "CScriptedServices.h"
 #include "CSelectDateDlg.h"
 #include "CSwitchPageEvent.h"
@@ -25,6 +26,7 @@
 #include "prices/PriceFile.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -103,6 +105,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
+    // At a scale below 1 (QT_SCALE_FACTOR=0.75) the windows are painted as the program paints them.
+    if (BelowOneToOne())
+        CScaledWindowEffect::GiveEveryWindow();
     InstallProgramFonts();
     InstallQtChinese();
     installDrawnArt();
@@ -369,6 +374,8 @@ int main(int argc, char **argv)
         {"ask-merged-chosen", CPredictApp::MergedText(CPredictApp::Fill(CPredictApp::kMergedChosen, "/home/zhang/tanvel-1.8"),
                                                       merged, 1234),
          true},
+        {"ask-read-only", CPredictApp::Fill(CPredictApp::kReadOnly, database), true},
+        {"ask-picture-saved", CPredictApp::Fill(CUseResultDlg::kPictureSaved, "/home/zhang/图片/周易Quillon-2026-12-14-益.png"), true},
     };
     for (const auto &n : databaseNotices) {
         CAskDlg notice(&dlg);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine does not have yet.
-# Usage: scripts/deps.sh [build|test|bench|package|windows]
+# Usage: scripts/deps.sh [build|test|bench|package|windows|docs]
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
@@ -12,6 +12,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translat
   libfreexl-dev)
 # Boost.Math's headers, for the journal's exact binomial intervals.
 packages+=(libboost-dev)
+# xcb, to read the screen's size and ratio before Qt starts and choose the program's scale.
+packages+=(libxcb1-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).
@@ -31,6 +33,9 @@ case "${1:-build}" in
   windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 nsis dpkg-dev perl tcl
     python3-fonttools libgtest-dev libgmock-dev xdotool x11-utils faketime sqlcipher imagemagick libxcb1-dev ccache) ;;
+  # The README's laptop screenshot (scripts/laptop_screenshot.sh): the program under openbox on a
+  # virtual screen, driven by xdotool on a fixed clock, the picture reduced with pngquant.
+  docs) packages+=(xdotool openbox x11-utils faketime pngquant) ;;
 esac
 
 missing=()

@@ -170,4 +170,19 @@ void DrawBitmapFile(QPainter &painter, const QString &fileName, const QRect &tar
     BitmapFile(fileName).draw(painter, target, dirty);
 }
 
+void DrawBackgroundAtSize(QPainter &painter, const QString &fileName, QSize usual, QSize size, const QRect &dirty)
+{
+    if (size != usual) {
+        const QImage grown = DrawnPicture(fileName, PaintRatio(painter), size);
+        if (!grown.isNull()) {
+            painter.save();
+            painter.setClipRect(dirty, Qt::IntersectClip);
+            painter.drawImage(0, 0, grown);
+            painter.restore();
+            return;
+        }
+    }
+    DrawBitmapFile(painter, fileName, QRect(QPoint(0, 0), usual), dirty);
+}
+
 } // namespace tanvel

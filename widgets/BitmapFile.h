@@ -53,4 +53,9 @@ private:
 // BitmapFile(fileName).draw(painter, target, dirty): a missing or unreadable file draws nothing.
 void DrawBitmapFile(QPainter &painter, const QString &fileName, const QRect &target, const QRect &dirty);
 
+// The background of a window that grows past its usual size with what it shows (a longer text):
+// at `usual` size the file, as DrawBitmapFile draws it at (0, 0); at any other size the same picture
+// drawn at that size where the program draws it (DrawnPictures.h), else the file at the corner.
+void DrawBackgroundAtSize(QPainter &painter, const QString &fileName, QSize usual, QSize size, const QRect &dirty);
+
 } // namespace tanvel

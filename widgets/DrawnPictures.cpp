@@ -56,14 +56,23 @@ bool IsOneToOne(qreal ratio)
 
 QImage DrawnPicture(const QString &name, qreal ratio)
 {
+    if (IsOneToOne(ratio))
+        return {};
+    return DrawnPicture(name, ratio, QSize());
+}
+
+QImage DrawnPicture(const QString &name, qreal ratio, QSize size)
+{
     Drawn &state = State();
-    if (!state.drawer || IsOneToOne(ratio) || ratio <= 0)
+    if (!state.drawer || ratio <= 0)
         return {};
     const int hundredths = Hundredths(ratio);
-    const QString key = name + QLatin1Char('@') + QString::number(hundredths);
+    QString key = name + QLatin1Char('@') + QString::number(hundredths);
+    if (!size.isEmpty())
+        key += QStringLiteral("#%1x%2").arg(size.width()).arg(size.height());
     if (const QImage *kept = state.pictures.object(key))
         return *kept;
-    const QImage picture = state.drawer(name, hundredths / 100.0);
+    const QImage picture = state.drawer(name, hundredths / 100.0, size);
     if (picture.isNull())
         return {};
     const qreal scale = hundredths / 100.0;

@@ -8,6 +8,7 @@
 // paint. A picture the drawer does not know (a file of the user's own) is shown from its 1x bitmap.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -17,9 +18,9 @@ class QPainter;
 namespace tanvel {
 
 // Draws the picture `name` (a file name such as "gr.bmp", or ":/bmp/144.bmp" for an embedded
-// bitmap) at `ratio` device pixels to the logical one, with that devicePixelRatio set; a null image
-// for a name it does not know.
-using PictureDrawer = std::function<QImage(const QString &name, qreal ratio)>;
+// bitmap) at `ratio` device pixels to the logical one, with that devicePixelRatio set, `size`
+// logical pixels large (its own size when empty); a null image for a name it does not know.
+using PictureDrawer = std::function<QImage(const QString &name, qreal ratio, QSize size)>;
 
 // Installs the drawer (an empty one turns drawing off) and forgets every picture drawn before.
 void SetPictureDrawer(PictureDrawer drawer);
@@ -36,5 +37,8 @@ bool IsOneToOne(qreal ratio);
 // `name` drawn at `ratio`, kept for later calls; a null image when the ratio is 1 or no drawer
 // knows the name.
 QImage DrawnPicture(const QString &name, qreal ratio);
+// `name` drawn `size` logical pixels large rather than its own size, for a window that grows with
+// its text; at any ratio, 1 included. Kept like the others.
+QImage DrawnPicture(const QString &name, qreal ratio, QSize size);
 
 } // namespace tanvel

@@ -50,7 +50,10 @@ SharedReading MakeSharedReading(const COleDateTime &date, const LunarDate &calen
     SharedReading r;
     r.solarLine = "拟测日期  " + SolarDateText(date);
     r.lunarLine = LunarDateText(calendar);
-    r.castLine = "起卦方式：" + current.make_gua_way + "  配合方式：" + current.peihe_way;
+    // Cast without a stock code, the reading is of the market, as the journal counts it: a reader
+    // is told so rather than "无".
+    const std::string partner = current.peihe_way == "无" ? "大盘" : current.peihe_way;
+    r.castLine = "起卦方式：" + current.make_gua_way + "  配合方式：" + partner;
     r.hexagrams = {Hexagram("主卦", zhu, zhu.m_change_yao, "事之主体  " + current.yao),
                    Hexagram("互卦", hu, 0, "事之过程"), Hexagram("变卦", bian, 0, "事之结果")};
 

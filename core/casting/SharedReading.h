@@ -37,7 +37,7 @@ struct SharedRating {
 struct SharedReading {
     std::string solarLine; // "拟测日期  阳历:2011-10-4", as the date header shows it
     std::string lunarLine; // "阴历:九月初八  辛卯年丁酉月壬辰日"
-    std::string castLine;  // "时间起卦法  配合方式：无"
+    std::string castLine;  // "起卦方式：时间起卦法  配合方式：大盘" (大盘 for a cast without a stock code)
     std::array<SharedHexagram, 3> hexagrams;
     // The main judgement, the changing line, the three analyses, the advice; a section whose text
     // the catalogue lacks is left out rather than shown as a heading over nothing.

@@ -62,8 +62,7 @@ void CJournalBandNotes::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setFont(font());
     const QFontMetrics fm = p.fontMetrics();
-    // Lines fit three into the strip between the score window's bar names and its frame.
-    const int line = m_layout == Layout::Lines ? 14 : fm.height() + 2;
+    const int line = m_layout == Layout::Lines ? kLinePitch : fm.height() + 2;
     int y = 0;
     if (m_layout == Layout::Paragraphs) {
         p.setPen(kName);

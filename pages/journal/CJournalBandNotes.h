@@ -22,6 +22,9 @@ public:
     // Lines: one line each, elided to the width (tooltip: the whole line); Paragraphs: each
     // wrapped under the rating and its value, after a heading.
     enum class Layout { Lines, Paragraphs };
+    // The pitch of the one-line layout: about 1.45 of its 12-pixel type, as the reading's boxes set
+    // their lines.
+    static constexpr int kLinePitch = 18;
 
     CJournalBandNotes(Layout layout, QWidget *parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "JournalLook.h"
+#include "ReadingFont.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,6 +39,9 @@ COutcomeDlg::COutcomeDlg(CPredictApp &app, const JournalRow &row, QWidget *owner
     setFont(font);
 
     m_info = JournalText(this, "1048", QRect(26, 30, 360, 122), QColor(200, 200, 200), 0, true);
+    // Set as the notices and the reading's boxes are: lines apart, off the box's edge.
+    m_info->setFont(ReadingFont(16));
+    m_info->document()->setDocumentMargin(8);
     m_info->setPlainText(Description(row));
 
     m_value = new QLineEdit(this);

@@ -23,11 +23,12 @@ TEST_P(FittingScaleTest, LargestHundredthThatFits)
     const FitCase &c = GetParam();
     const double scale = FittingScale(kWindow, kWindowFrame, c.available, c.current);
     EXPECT_DOUBLE_EQ(scale, c.expected);
-    // Whatever was chosen fits, frame included, unless the smallest scale was reached.
+    // Whatever was chosen fits, frame included (to the few pixels of slack), unless the smallest
+    // scale was reached.
     if (scale > kSmallestScale && !c.available.isEmpty()) {
         const QSize outer = kWindow.grownBy(kWindowFrame);
-        EXPECT_LE(outer.width() * scale, c.available.width());
-        EXPECT_LE(outer.height() * scale, c.available.height());
+        EXPECT_LE(outer.width() * scale, c.available.width() + kFitSlack);
+        EXPECT_LE(outer.height() * scale, c.available.height() + kFitSlack);
     }
 }
 
@@ -39,6 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"1280x720 at 1", {1280, 720}, 1.0, 0.97},
         FitCase{"1366x728 at 1", {1366, 728}, 1.0, 0.98},
         FitCase{"2560x1440 at 2", {2560, 1440}, 2.0, 1.95},
+        // Started again at 1.95, Qt's rounding of the screen leaves the window a pixel too tall:
+        // kept, not made smaller again.
+        FitCase{"2560x1439 at 1.95", {2560, 1439}, 1.95, 1.95},
+        FitCase{"1366x735 at 1", {1366, 735}, 1.0, 1.0},
+        FitCase{"1366x733 at 1", {1366, 733}, 1.0, 0.99},
+        // A netbook: well below 1, drawn at that scale like any other.
+        FitCase{"1024x600 at 1", {1024, 600}, 1.0, 0.81},
+        // The user's own scale below 1 is kept where the window fits.
+        FitCase{"1366x728 at 0.75", {1366, 728}, 0.75, 0.75},
         // Narrow and tall: the width decides.
         FitCase{"1200x2000 at 1.25", {1200, 2000}, 1.25, 1.19},
         // Fits already: left alone, never enlarged.

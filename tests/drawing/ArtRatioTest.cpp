@@ -1,6 +1,6 @@
 // The pictures drawn at 2x and 3x, as the program draws them on such screens: each at its size
 // times the ratio, the same picture as at 1x (shrunk back, it matches the 1x bitmap), yet not the 1x
-// pixels enlarged; button faces keyed as at 1x, trigram lines whole, and the pictures that sit on a
+// pixels enlarged; at 0.75 the whole picture made smaller; button faces keyed as at 1x, trigram lines whole, and the pictures that sit on a
 // page sharing its ground there too.
 
 #include "drawing/Catalogue.h"
@@ -125,6 +125,23 @@ TEST_P(PictureAtRatio, TheSamePictureInFinerPixels)
         const bool small = std::min(n.picture.size.width(), n.picture.size.height()) < 60;
         EXPECT_LT(meanDifference(blur(flat), blur(one)), small ? 20.0 : 7.0);
     }
+}
+
+// Below 1 (a program made smaller to fit a small screen) the picture is the whole picture made
+// smaller, not its top-left part at full size.
+TEST_P(PictureAtRatio, TheSamePictureSmaller)
+{
+    const Named &n = GetParam();
+    const QImage one = written(n.picture, n.embedded);
+    ASSERT_FALSE(one.isNull());
+    const QImage img = n.picture.make(n.picture.size, 0.75);
+    EXPECT_EQ(img.size(), (QSizeF(n.picture.size) * 0.75).toSize());
+    QImage flat = img.convertToFormat(QImage::Format_RGB32);
+    flat.setDevicePixelRatio(1);
+    const QSize blurred = (n.picture.size / 3).expandedTo(QSize(4, 4));
+    const auto blur = [&blurred](const QImage &i) { return i.scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); };
+    const bool small = std::min(n.picture.size.width(), n.picture.size.height()) < 60;
+    EXPECT_LT(meanDifference(blur(flat), blur(one)), small ? 24.0 : 8.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PictureAtRatio, testing::ValuesIn(everyPicture()));

@@ -76,13 +76,43 @@ TEST(CReadingPicture, LongTextsWrapAndThePictureGrowsToHoldThem)
     const QImage small = CReadingPicture(shortOne).Render();
     const QImage large = CReadingPicture(longOne).Render();
     EXPECT_EQ(large.width(), 1080);
-    // 30 sentences of 29 characters at 16 pixels in a 440-pixel line: more than 30 more lines.
+    // 30 sentences of 29 characters at 21 pixels in a 436-pixel line: more than 30 more lines.
     EXPECT_GT(large.height() - small.height(), 2 * 30 * 20);
 
     for (const QImage *picture : {&small, &large}) {
         const QRect margin(1016, 60, 30, picture->height() - 120); // between the panels and the frame
         EXPECT_LT(Brightest(*picture, margin), 300) << "text beyond the right margin";
     }
+}
+
+// The longest run of rows in `area` with a pixel of text or gold on them: the height of a line's ink.
+int InkRows(const QImage &image, const QRect &area)
+{
+    int longest = 0;
+    int run = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const bool ink = Brightest(image, QRect(area.left(), y, area.width(), 1)) > 330;
+        run = ink ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Read on a phone, where the picture is shown about 390 points wide: a character's ink is most of its
+// size, so the body text's ink stands at least 0.8 of 42 pixels tall, and that of the captions and
+// the reminder at the foot at least 0.8 of 30.
+TEST(CReadingPicture, TextLargeEnoughForAPhone)
+{
+    SharedReading reading = Reading();
+    reading.sections = {{"决策建议", "国国国"}};
+    const QImage picture = CReadingPicture(reading).Render();
+    // The one section's text stands below the hexagrams, inside its panel on the left.
+    EXPECT_GE(InkRows(picture, QRect(110, 800, 120, 200)), 34) << "body text";
+    // The reminder is the last line above the frame, centred.
+    const int bottom = picture.height();
+    EXPECT_GE(InkRows(picture, QRect(340, bottom - 112, 400, 60)), 24) << "reminder";
+    // The hexagrams' notes under their pictures ("事之过程" under the middle one).
+    EXPECT_GE(InkRows(picture, QRect(470, 2 * (30 + 146 + 160), 140, 2 * 32)), 24) << "notes";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "CUseAdviceDlg.h"
 #include "CUseScoreDlg.h"
 #include "ResultPagesFixture.h"
+#include "WindowFit.h"
 #include "casting/TextCatalogue.h"
 
 #include <QClipboard>
@@ -380,8 +381,11 @@ TEST_F(CUseResultDlgTest, AdviceAndScoreOpenFromTheScoreButton)
             QWidget *w = QApplication::activeModalWidget();
             ASSERT_NE(w, nullptr) << c.button;
             seen = true;
-            EXPECT_EQ(w->pos(), expected) << c.button;
+            // Where the page puts it, moved only as far as it takes to lie wholly on the screen.
             EXPECT_EQ(w->size(), QSize(502, 302)) << c.button;
+            const QRect area = DialogArea(*w);
+            EXPECT_TRUE(area.contains(w->geometry())) << c.button;
+            EXPECT_EQ(w->pos(), InsideArea(QRect(expected, w->size()), area).topLeft()) << c.button;
             c.check(w);
             QTest::keyClick(w, Qt::Key_Escape);
         });

@@ -111,7 +111,7 @@ protected:
                            {kRingName, {art::kFaceWidth, art::kFaceHeight}},
                            {QStringLiteral("乾.bmp"), {74, 53}},
                            {QStringLiteral("gone.bmp"), {74, 53}}};
-        SetPictureDrawer([drawer = m_drawer](const QString &name, qreal ratio) { return (*drawer)(name, ratio); });
+        SetPictureDrawer([drawer = m_drawer](const QString &name, qreal ratio, QSize) { return (*drawer)(name, ratio); });
         m_window.resize(240, 160);
     }
     void TearDown() override
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, DrawnPictures, testing::Values(1.25, 1.5, 2.0, 
 TEST(DrawnPicturesAtOne, TheBitmapsThemselves)
 {
     int calls = 0;
-    SetPictureDrawer([&calls](const QString &, qreal) {
+    SetPictureDrawer([&calls](const QString &, qreal, QSize) {
         ++calls;
         return QImage();
     });

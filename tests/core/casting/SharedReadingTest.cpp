@@ -67,6 +67,15 @@ TEST(SharedReading, DateLinesNamesAndTextsInReadingOrder)
     EXPECT_EQ(r.solarLine, "拟测日期  阳历:2011-10-4");
     EXPECT_EQ(r.lunarLine, "阴历:九月初八  辛卯年丁酉月壬辰日");
     EXPECT_EQ(r.castLine, "起卦方式：时间起卦法  配合方式：股市行情");
+    // A cast without a stock code names the market it is about; the others say what they were.
+    const struct {
+        const char *peihe, *shown;
+    } partners[] = {{"无", "大盘"}, {"股票代码：600036", "股票代码：600036"}, {"股市行情", "股市行情"}};
+    for (const auto &c : partners) {
+        Fixture g = Cast(1, 4, 2);
+        g.record.peihe_way = c.peihe;
+        EXPECT_EQ(Share(g).castLine, std::string("起卦方式：时间起卦法  配合方式：") + c.shown);
+    }
     EXPECT_EQ(r.hexagrams[0].role + r.hexagrams[0].name, "主卦无妄");
     EXPECT_EQ(r.hexagrams[1].role + r.hexagrams[1].name, "互卦渐");
     EXPECT_EQ(r.hexagrams[2].role + r.hexagrams[2].name, "变卦履");

@@ -41,6 +41,7 @@ TEST_F(CJournalBandNotesTest, LinesUnderTheRatingsOnceTheJournalHoldsOutcomes)
         CUseScoreDlg empty(app);
         empty.OnInitDialog();
         EXPECT_FALSE(empty.journalNotes()->isVisibleTo(&empty)) << "an empty journal says nothing";
+        EXPECT_EQ(empty.size(), QSize(502, 302));
         EXPECT_EQ(empty.journalNotes()->texts(), (std::array<QString, 3>{}));
         empty.done(1);
     }
@@ -57,7 +58,9 @@ TEST_F(CJournalBandNotesTest, LinesUnderTheRatingsOnceTheJournalHoldsOutcomes)
     CJournalBandNotes *lines = score.journalNotes();
     EXPECT_TRUE(lines->isVisibleTo(&score));
     EXPECT_EQ(lines->texts(), expected);
-    EXPECT_LE(lines->geometry().bottom(), 290) << "inside the window's frame";
+    // The window grows to hold the lines apart, inside its frame.
+    EXPECT_GT(score.height(), 302);
+    EXPECT_LE(lines->geometry().bottom(), score.height() - 12) << "inside the window's frame";
     score.done(1);
 
     SwitchRecorder owner;
