@@ -65,8 +65,19 @@ constexpr const char *kAskExit =
 
 } // namespace
 
+namespace {
+// On Windows a dialog keeps its minimise button and its taskbar entry, and Qt places a Qt::Window only
+// after asking Direct3D which card drives which screen, which loads a graphics stack for nothing.
+// X window managers drop a dialog's minimise button, so there the main window stays a Qt::Window.
+#ifdef Q_OS_WIN
+constexpr Qt::WindowType kMainWindowType = Qt::Dialog;
+#else
+constexpr Qt::WindowType kMainWindowType = Qt::Window;
+#endif
+} // namespace
+
 CMainDlg::CMainDlg(CPredictApp &app, CPageFactory &pages, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    : QDialog(parent, kMainWindowType | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_app(app), m_factory(pages)
 {

@@ -1,12 +1,17 @@
 #include "drawing/Palette.h"
 
+#include <QStringList>
+
 namespace palette {
 
 namespace {
 
-QFont face(const char *family, int pixels, bool bold)
+// The faces the pictures are drawn with in the build (the Windows package ships them cut down, so
+// a picture drawn finer there has the same glyphs), then Windows' own for a character beyond the cut.
+QFont face(const QStringList &families, int pixels, bool bold)
 {
-    QFont f(QString::fromLatin1(family));
+    QFont f;
+    f.setFamilies(families);
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -17,12 +22,12 @@ QFont face(const char *family, int pixels, bool bold)
 
 QFont song(int pixels, bool bold)
 {
-    return face("AR PL UMing CN", pixels, bold);
+    return face({QStringLiteral("AR PL UMing CN"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")}, pixels, bold);
 }
 
 QFont hei(int pixels, bool bold)
 {
-    return face("WenQuanYi Zen Hei", pixels, bold);
+    return face({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("SimHei"), QStringLiteral("Microsoft YaHei")}, pixels, bold);
 }
 
 } // namespace palette

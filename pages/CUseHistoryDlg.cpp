@@ -72,6 +72,9 @@ void CUseHistoryDlg::CreateControls()
     for (const ListColumn &c : columns)
         titles << Text(c.title);
     m_list->setHeaderLabels(titles);
+    // The widths are the list's own: Qt would otherwise widen a column to the widest glyph of the
+    // face, which on Windows (its fallback faces) is wider than the first column.
+    m_list->header()->setMinimumSectionSize(1);
     for (std::size_t i = 0; i < columns.size(); ++i)
         m_list->setColumnWidth(static_cast<int>(i), columns[i].width);
 }

@@ -64,18 +64,29 @@ HOST_TARGETS=(catgen lunargen closuregen tanvel-art widgets_test_art)
 [[ $RUN_TESTS == 1 ]] && HOST_TARGETS+=(history_tests) # the Linux side of the database exchange
 logged "$LOGS/host-build.log" nice -n 19 cmake --build "$HOST" -j2 --target "${HOST_TARGETS[@]}"
 
-# The reading face, cut down to the characters of GBK (what the program's texts and a profile can
-# hold): two thirds of the size, and Windows falls back to its own faces for anything else.
-FACE_SOURCE=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
-FACE=$CACHE/fonts/NotoSansMonoCJKsc-Regular.otf
-FACE_KEY=$( (dpkg-query -W -f='${Version}' fonts-noto-cjk python3-fonttools; cat packaging/windows/reading_face.py) |
-    sha256sum | cut -c1-16)
-if [[ ! -f $FACE || $(cat "$FACE.key" 2>/dev/null) != "$FACE_KEY" ]]; then
-    note "cutting the reading face down to GBK"
-    mkdir -p "$CACHE/fonts"
-    /usr/bin/python3 packaging/windows/reading_face.py "$FACE_SOURCE" "$FACE"
-    echo "$FACE_KEY" >"$FACE.key"
-fi
+# The faces the program ships (packaging/windows/cut_face.py), each cut again only when its
+# source, the script or the texts change: the reading face cut down to GBK, and the faces the
+# pictures are drawn with here, which Windows lacks, cut down to GB2312 and the program's texts.
+FACES=$CACHE/fonts
+mkdir -p "$FACES"
+cut_face() {
+    local package=$1 source=$2 family=$3 charset=$4 face=$FACES/$5 key
+    shift 5
+    key=$( (dpkg-query -W -f='${Version}' "$package" python3-fonttools; cat packaging/windows/cut_face.py "$@") |
+        sha256sum | cut -c1-16)
+    if [[ ! -f $face || $(cat "$face.key" 2>/dev/null) != "$key" ]]; then
+        note "cutting $family down to $charset"
+        nice -n 19 /usr/bin/python3 packaging/windows/cut_face.py "$source" "$family" "$charset" "$face" "$@"
+        echo "$key" >"$face.key"
+    fi
+}
+cut_face fonts-noto-cjk /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc "Noto Sans Mono CJK SC" gbk \
+    NotoSansMonoCJKsc-Regular.otf
+DRAWN_TEXTS=(res/catalogue/*.txt drawing/*.cpp pages/CReadingPicture.cpp)
+cut_face fonts-arphic-uming /usr/share/fonts/truetype/arphic/uming.ttc "AR PL UMing CN" gb2312 ARPLUMingCN.ttf \
+    "${DRAWN_TEXTS[@]}"
+cut_face fonts-wqy-zenhei /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "WenQuanYi Zen Hei" gb2312 WenQuanYiZenHei.ttf \
+    "${DRAWN_TEXTS[@]}"
 
 # ---------------------------------------------------------------------------------------------
 note "building tanvel for Windows"
@@ -83,7 +94,7 @@ export TANVEL_WINDOWS_PREFIX=$PREFIX
 logged "$LOGS/win-configure.log" cmake -S . -B "$WIN" -G Ninja "${LAUNCHER[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/packaging/windows/mingw-w64.cmake" -DTANVEL_WINDOWS_PREFIX="$PREFIX" \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_BUILD_TYPE=Release -DTANVEL_WERROR=ON -DTANVEL_HOST_BUILD="$HOST" -DTANVEL_READING_FACE="$FACE" \
+    -DCMAKE_BUILD_TYPE=Release -DTANVEL_WERROR=ON -DTANVEL_HOST_BUILD="$HOST" -DTANVEL_FACES="$FACES" \
     -DBUILD_TESTING=$([[ $RUN_TESTS == 1 ]] && echo ON || echo OFF) -DTANVEL_BENCH=$([[ $BENCH == 1 ]] && echo ON || echo OFF)
 logged "$LOGS/win-build.log" nice -n 19 cmake --build "$WIN" -j2
 
@@ -105,13 +116,16 @@ new_prefix() {
 if [[ $RUN_TESTS == 1 ]]; then
     note "running the tests under wine"
     new_prefix "$CACHE/wine-tests"
-    # The offscreen platform reads its faces from one folder; wine hands a Windows program the
-    # variables named QT_* only when they are spelled WINEQT_*.
-    FONTS=$CACHE/fonts
+    # The offscreen platform reads its faces from one folder: the ones the program ships. Windows'
+    # own (SimSun, SimHei, Microsoft YaHei) are no free software; where the program asks for them,
+    # the shipped faces stand in.
     (
+        # wine hands a Windows program the variables named QT_* only when they are spelled WINEQT_*.
         export WINEPREFIX=$CACHE/wine-tests WINEPATH=$RUNTIME_PATH
-        export WINEQT_QPA_FONTDIR=$(winpath "$FONTS") WINEQT_FORCE_STDERR_LOGGING=1
+        export WINEQT_QPA_FONTDIR=$(winpath "$FACES") WINEQT_FORCE_STDERR_LOGGING=1
         unset DISPLAY
+        # The server stays up between the tests: one ending while a test starts would cut it off.
+        wineserver -p >/dev/null 2>&1
         cd "$WIN"
         ctest --output-on-failure -j2 --timeout 300 >"$LOGS/win-ctest.log" 2>&1
         rc=$?

@@ -2,7 +2,7 @@
 # Builds the Windows (x86-64, MinGW-w64) libraries tanvel needs from Debian's own source packages,
 # into CACHE/prefix: Qt's base (Core, Gui, Widgets, Test; the windows and offscreen platforms),
 # OpenSSL's libcrypto, SQLCipher, zlib (Debian's MinGW build), libzip, expat, libfreexl, chmlib,
-# GoogleTest, and a small iconv over the Windows code pages.
+# GoogleTest, a small iconv over the Windows code pages, and Qt's Chinese texts.
 #
 # The sources come through a private apt configuration in CACHE/apt (a deb-src list of its own,
 # its own lists and archives): the machine's own sources are never changed. Each library is built
@@ -278,6 +278,13 @@ build_boost() {
     ln -sfn /usr/include/boost "$PREFIX/include/boost"
 }
 
+# Qt's own texts in Chinese where Qt looks for them (Debian's qt6-translations-l10n: the same
+# files on every system), so the tests find them as Debian's Qt does.
+build_qttranslations() {
+    mkdir -p "$PREFIX/translations"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$PREFIX/translations/"
+}
+
 # ---------------------------------------------------------------------------------------------
 update_source_lists
 : >>"$LOGS/times.txt"
@@ -312,4 +319,5 @@ build freexl freexl "iconv"
 build chmlib chmlib ""
 build googletest googletest ""
 build qtbase qt6-base ""
+build qttranslations deb:qt6-translations-l10n ""
 note "the Windows libraries are ready in $PREFIX"

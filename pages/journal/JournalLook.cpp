@@ -89,6 +89,7 @@ void UseJournalLook(QTreeWidget *table, const char *columns)
     for (const ListColumn &c : parsed)
         titles << QString::fromStdString(c.title);
     table->setHeaderLabels(titles);
+    table->header()->setMinimumSectionSize(1); // the widths hold whatever the widest glyph of the face
     for (std::size_t i = 0; i < parsed.size(); ++i)
         table->setColumnWidth(static_cast<int>(i), parsed[i].width);
     table->header()->setStretchLastSection(true);

@@ -5,6 +5,7 @@
 #include "CSwitchPageEvent.h"
 #include "CUsePlayerDlg.h"
 #include "base/GbkText.h"
+#include "base/Utf8Path.h"
 #include "TempFolder.h"
 #include "SwitchRecorder.h"
 
@@ -32,12 +33,12 @@ std::string G(const char *utf8) { return Utf8ToGbk(utf8); }
 
 void WriteFile(const std::string &path, const std::string &bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
 }
 
 std::string ReadFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

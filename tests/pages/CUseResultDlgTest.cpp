@@ -14,6 +14,7 @@
 #include "ResultPagesFixture.h"
 #include "WindowFit.h"
 #include "casting/TextCatalogue.h"
+#include "base/Utf8Path.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -436,7 +437,7 @@ TEST_F(CUseResultDlgTest, SavePictureWritesThePngAndRemembersItsFolder)
     services.m_save_answers = {pictures.file("给老王")};
     Click(fresh, "1116");
     ASSERT_EQ(services.m_save_offers.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(services.m_save_offers[0]).filename().string(), "周易Quillon-2011-10-04-乾.png");
+    EXPECT_EQ(PathUtf8(Utf8Path(services.m_save_offers[0]).filename()), "周易Quillon-2011-10-04-乾.png");
     const QString written = QString::fromStdString(pictures.file("给老王.png"));
     const QImage picture(written);
     EXPECT_EQ(picture.width(), 1080);
@@ -448,7 +449,8 @@ TEST_F(CUseResultDlgTest, SavePictureWritesThePngAndRemembersItsFolder)
     services.m_save_answers = {pictures.file("again.PNG")};
     Click(saved, "1116");
     ASSERT_EQ(services.m_save_offers.size(), 2u);
-    EXPECT_EQ(services.m_save_offers[1], pictures.file("周易Quillon-2011-10-04-乾.png"));
+    // Either separator on Windows.
+    EXPECT_EQ(PathUtf8(Utf8Path(services.m_save_offers[1]).make_preferred()), pictures.file("周易Quillon-2011-10-04-乾.png"));
     EXPECT_EQ(QImage(QString::fromStdString(pictures.file("again.PNG"))).width(), 1080);
 }
 

@@ -4,6 +4,7 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "base/GbkText.h"
+#include "base/Utf8Path.h"
 #include "TempFolder.h"
 
 #include <QLabel>
@@ -55,7 +56,7 @@ std::string FixtureText(bool traditional)
 
 void WriteFile(const std::string &path, const std::string &bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
 }
 
 class CUseWordDlgTest : public testing::Test {

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -43,7 +44,7 @@ CHelpWindow *OpenHelpWindow(const std::string &book)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *help = qobject_cast<CHelpWindow *>(w);
-            help && help->isVisible() && help->chmPath() == QString::fromStdString(book))
+            help && help->isVisible() && help->chmPath() == QFileInfo(QString::fromStdString(book)).absoluteFilePath())
             return help;
     return nullptr;
 }

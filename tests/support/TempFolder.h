@@ -1,6 +1,10 @@
 #pragma once
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// Its names are UTF-8, as the program's are (on Windows the temporary folder may hold a Chinese
+// user name).
+
+#include "base/Utf8Path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +28,7 @@ public:
                                 ("tanvel-test-" + std::to_string(_getpid()) + "-" + std::to_string(++n));
             std::error_code ec;
             if (std::filesystem::create_directory(folder, ec))
-                m_path = folder.string();
+                m_path = PathUtf8(folder);
         }
 #else
         std::string pattern = (std::filesystem::temp_directory_path() / "tanvel-test-XXXXXX").string();
@@ -34,9 +38,9 @@ public:
     ~TempFolder()
     {
         std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+        std::filesystem::permissions(Utf8Path(m_path), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_path, ec);
+        std::filesystem::remove_all(Utf8Path(m_path), ec);
     }
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
@@ -45,7 +49,7 @@ public:
     // With the system's own separators, as the program's paths come.
     std::string file(const std::string &name) const
     {
-        return (std::filesystem::path(m_path) / name).make_preferred().string();
+        return PathUtf8((Utf8Path(m_path) / Utf8Path(name)).make_preferred());
     }
 
 private:

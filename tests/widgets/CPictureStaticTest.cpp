@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using tanvel::CPictureStatic;
@@ -30,10 +32,19 @@ protected:
     // The control as it appears over its window.
     QImage Seen() { return Shot(&m_window).copy(kControlRect); }
     // As the screen shows it once the event loop has run: stale pixels left by a paint stay here.
+    // The paint comes a few turns of the loop after the change, later on a busy machine: the screen
+    // is read until two looks a while apart agree.
     QImage Settled()
     {
-        QTest::qWait(20);
-        return OnScreen(&m_window, kControlRect);
+        QImage seen;
+        for (int look = 0; look < 50; ++look) {
+            QTest::qWait(20);
+            QImage now = OnScreen(&m_window, kControlRect);
+            if (now == seen)
+                break;
+            seen = std::move(now);
+        }
+        return seen;
     }
 
     Backdrop m_window;
