@@ -1,6 +1,8 @@
 #include "JournalStore.h"
 
 #include "HistoryStore.h"
+#include "OutcomeWriter.h"
+#include "RowLedger.h"
 #include "SqlStatement.h"
 
 #include <algorithm>
@@ -11,7 +13,9 @@ namespace tanvel {
 
 namespace {
 
+using sql::Bind;
 using sql::Prepare;
+using sql::Run;
 using sql::Stmt;
 using sql::Transaction;
 
@@ -72,108 +76,9 @@ constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
 
-enum Kind { kNone = 0, kChange = 1, kHalted = 2 };
-
-// A prediction's outcome as the tables hold it.
-struct Held {
-    int kind = kNone;
-    double change = 0;
-    bool by_hand = false;
-    long long file = 0; // 0: none
-};
-
-bool Bind(sqlite3_stmt *s, int index, long long id)
-{
-    return Sql().sqlite3_bind_int64(s, index, id) == SQLITE_OK;
-}
-
-bool BindFile(sqlite3_stmt *s, int index, long long file)
-{
-    return (file != 0 ? Sql().sqlite3_bind_int64(s, index, file) : Sql().sqlite3_bind_null(s, index)) == SQLITE_OK;
-}
-
-// Runs a prepared statement once to its end and makes it ready for the next run.
-bool Run(sqlite3_stmt *s)
-{
-    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
-    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
-}
-
-// The statements an import and its undo use over and over, prepared once.
-class OutcomeWriter {
-public:
-    explicit OutcomeWriter(sqlite3 *db)
-        : m_exists(Prepare(db, "SELECT 1 FROM data_history WHERE id = ?")),
-          m_value(Prepare(db, "SELECT change, by_hand, file FROM data_outcome WHERE history_id = ?")),
-          m_halt(Prepare(db, "SELECT file FROM data_outcome_halted WHERE history_id = ?")),
-          m_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file) VALUES (?, ?, ?, ?)")),
-          m_unset(Prepare(db, "DELETE FROM data_outcome WHERE history_id = ?")),
-          m_halt_set(Prepare(db, "INSERT OR REPLACE INTO data_outcome_halted (history_id, file) VALUES (?, ?)")),
-          m_halt_unset(Prepare(db, "DELETE FROM data_outcome_halted WHERE history_id = ?"))
-    {
-    }
-    bool IsReady() const { return m_exists && m_value && m_halt && m_set && m_unset && m_halt_set && m_halt_unset; }
-
-    bool Exists(long long id, bool &exists)
-    {
-        sqlite3_stmt *s = m_exists.get();
-        if (!Bind(s, 1, id))
-            return false;
-        const int rc = Sql().sqlite3_step(s);
-        exists = rc == SQLITE_ROW;
-        return Sql().sqlite3_reset(s) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
-    }
-
-    // A change in data_outcome counts before a halt: an earlier version may have written one over it.
-    bool Read(long long id, Held &held)
-    {
-        held = Held{};
-        sqlite3_stmt *v = m_value.get();
-        if (!Bind(v, 1, id))
-            return false;
-        int rc = Sql().sqlite3_step(v);
-        if (rc == SQLITE_ROW) {
-            held.kind = kChange;
-            held.change = Sql().sqlite3_column_double(v, 0);
-            held.by_hand = Sql().sqlite3_column_int(v, 1) != 0;
-            held.file = Sql().sqlite3_column_int64(v, 2); // NULL reads as 0
-        }
-        if (Sql().sqlite3_reset(v) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
-            return false;
-        if (held.kind == kChange)
-            return true;
-        sqlite3_stmt *h = m_halt.get();
-        if (!Bind(h, 1, id))
-            return false;
-        rc = Sql().sqlite3_step(h);
-        if (rc == SQLITE_ROW) {
-            held.kind = kHalted;
-            held.file = Sql().sqlite3_column_int64(h, 0);
-        }
-        return Sql().sqlite3_reset(h) == SQLITE_OK && (rc == SQLITE_ROW || rc == SQLITE_DONE);
-    }
-
-    bool Write(long long id, const Held &held)
-    {
-        switch (held.kind) {
-        case kChange:
-            return Bind(m_set.get(), 1, id) && Sql().sqlite3_bind_double(m_set.get(), 2, held.change) == SQLITE_OK &&
-                   Sql().sqlite3_bind_int(m_set.get(), 3, held.by_hand ? 1 : 0) == SQLITE_OK &&
-                   BindFile(m_set.get(), 4, held.file) && Run(m_set.get()) &&
-                   Remove(m_halt_unset.get(), id);
-        case kHalted:
-            return Bind(m_halt_set.get(), 1, id) && BindFile(m_halt_set.get(), 2, held.file) &&
-                   Run(m_halt_set.get()) && Remove(m_unset.get(), id);
-        default:
-            return Remove(m_unset.get(), id) && Remove(m_halt_unset.get(), id);
-        }
-    }
-
-private:
-    static bool Remove(sqlite3_stmt *s, long long id) { return Bind(s, 1, id) && Run(s); }
-
-    Stmt m_exists, m_value, m_halt, m_set, m_unset, m_halt_set, m_halt_unset;
-};
+using Held = OutcomeWriter::Held;
+constexpr int kChange = OutcomeWriter::kChange;
+constexpr int kHalted = OutcomeWriter::kHalted;
 
 } // namespace
 
@@ -184,8 +89,13 @@ sqlite3 *JournalStore::Connection() const
 
 JournalStore::Schema JournalStore::ReadSchema()
 {
+    return ReadSchemaOf(Connection());
+}
+
+JournalStore::Schema JournalStore::ReadSchemaOf(sqlite3 *db)
+{
     Schema schema;
-    Stmt s = Prepare(Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+    Stmt s = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
                                    "('data_outcome', 'data_outcome_file', 'data_outcome_halted', 'data_import_undo')");
     while (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW) {
         const std::string name = sql::Text(s.get(), 0);
@@ -195,7 +105,7 @@ JournalStore::Schema JournalStore::ReadSchema()
         schema.undo |= name == "data_import_undo";
     }
     if (schema.outcome) {
-        Stmt columns = Prepare(Connection(), "PRAGMA table_info(data_outcome)");
+        Stmt columns = Prepare(db, "PRAGMA table_info(data_outcome)");
         while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW)
             schema.file |= sql::Text(columns.get(), 1) == "file";
     }
@@ -204,19 +114,23 @@ JournalStore::Schema JournalStore::ReadSchema()
 
 bool JournalStore::EnsureTables()
 {
-    const Schema schema = ReadSchema();
+    return EnsureTablesIn(Connection());
+}
+
+bool JournalStore::EnsureTablesIn(sqlite3 *db)
+{
+    const Schema schema = ReadSchemaOf(db);
     if (schema.Whole())
         return true;
     // The store adds the counter to every file it can write; a file without it (one opened
     // read-only) gets no outcome table either.
-    if (m_history.Changes() < 0)
+    if (Prepare(db, "SELECT n FROM history_changes") == nullptr)
         return false;
     // A new file, or one from an earlier version, gets everything at once or nothing.
-    sqlite3 *db = Connection();
     Transaction t(db);
     const auto exec = [db](const char *text) { return Sql().sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
     return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
-           exec(kLaterSchema) && t.Commit();
+           exec(kLaterSchema) && RowLedger::AddOutcomeTriggers(db) && t.Commit();
 }
 
 bool JournalStore::Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows)
@@ -338,11 +252,22 @@ bool JournalStore::ReadAt(int position, JournalRow &row)
     return true;
 }
 
+bool JournalStore::ReadById(long long id, JournalRow &row)
+{
+    std::vector<JournalRow> rows;
+    // The position is not asked for: the row's order is left as the table holds it.
+    if (!Read(" WHERE h.id = " + std::to_string(id), 0, rows) || rows.size() != 1)
+        return false;
+    row = std::move(rows.front());
+    return true;
+}
+
 bool JournalStore::SetOutcome(long long id, double change)
 {
     if (!EnsureTables())
         return false;
     Transaction t(Connection());
+    m_history.StampNow();
     // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
     Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) "
                                    "SELECT id, ?, 1 FROM data_history WHERE id = ?");
@@ -358,6 +283,7 @@ bool JournalStore::ClearOutcome(long long id)
     if (!schema.outcome)
         return true;
     Transaction t(Connection());
+    m_history.StampNow();
     Stmt value = Prepare(Connection(), "DELETE FROM data_outcome WHERE history_id = ?");
     Stmt halt = schema.halted ? Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?") : nullptr;
     return t.IsOpen() && value && Bind(value.get(), 1, id) && Sql().sqlite3_step(value.get()) == SQLITE_DONE &&
@@ -373,21 +299,17 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         return -1;
     sqlite3 *db = Connection();
     Transaction t(db);
+    m_history.StampNow();
     OutcomeWriter writer(db);
-    Stmt name = Prepare(db, "INSERT OR IGNORE INTO data_outcome_file (name) VALUES (?)");
-    Stmt key = Prepare(db, "SELECT id FROM data_outcome_file WHERE name = ?");
     Stmt log = Prepare(db, "INSERT OR REPLACE INTO data_import_undo (history_id, before_kind, before_change, "
                            "before_by_hand, before_file, after_kind, after_change, file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!t.IsOpen() || !writer.IsReady() || !name || !key || !log ||
+    if (!t.IsOpen() || !writer.IsReady() || !log ||
         Sql().sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
         return -1;
     // The file's key, its name kept once however many outcomes it gives.
-    const auto bindName = [&source](sqlite3_stmt *s) {
-        return Sql().sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    };
-    if (!bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) || Sql().sqlite3_step(key.get()) != SQLITE_ROW)
+    long long file = 0;
+    if (!writer.FileKey(source, file))
         return -1;
-    const long long file = Sql().sqlite3_column_int64(key.get(), 0);
     int written = 0;
     for (const ImportWrite &w : writes) {
         bool exists = false;
@@ -406,15 +328,13 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         const bool logged =
             Bind(l, 1, w.id) && Sql().sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
             (before.kind == kChange ? Sql().sqlite3_bind_double(l, 3, before.change) : Sql().sqlite3_bind_null(l, 3)) == SQLITE_OK &&
-            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && BindFile(l, 5, before.file) &&
+            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && sql::BindKeyOrNull(l, 5, before.file) &&
             Sql().sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && Sql().sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
             Bind(l, 8, file) && Run(l);
         if (!logged || !writer.Write(w.id, after))
             return -1;
         ++written;
     }
-    name.reset();
-    key.reset();
     log.reset();
     return t.Commit() ? written : -1;
 }
@@ -441,6 +361,7 @@ bool JournalStore::UndoLastImport(Undone &undone)
         return true;
     sqlite3 *db = Connection();
     Transaction t(db);
+    m_history.StampNow();
     OutcomeWriter writer(db);
     Stmt log = Prepare(db, "SELECT history_id, before_kind, before_change, before_by_hand, before_file, after_kind, "
                            "after_change, file FROM data_import_undo ORDER BY history_id");
@@ -482,13 +403,18 @@ bool JournalStore::UndoLastImport(Undone &undone)
 
 bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)
 {
+    return ReadCalendarEvidenceOf(Connection(), evidence);
+}
+
+bool JournalStore::ReadCalendarEvidenceOf(sqlite3 *db, std::vector<CalendarEvidence> &evidence)
+{
     evidence.clear();
-    Stmt exists = Prepare(Connection(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
+    Stmt exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
     if (!exists)
         return false;
     if (Sql().sqlite3_step(exists.get()) != SQLITE_ROW)
         return true;
-    Stmt s = Prepare(Connection(), "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
+    Stmt s = Prepare(db, "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
     if (!s)
         return false;
     int rc;
@@ -503,10 +429,16 @@ bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evid
         return true;
     sqlite3 *db = Connection();
     Transaction t(db);
-    if (!t.IsOpen() ||
-        Sql().sqlite3_exec(db,
-                           "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL);"
-                           "UPDATE history_changes SET n = n + 1;",
+    return t.IsOpen() && WriteCalendarEvidence(db, evidence) &&
+           Sql().sqlite3_exec(db, "UPDATE history_changes SET n = n + 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           t.Commit();
+}
+
+bool JournalStore::WriteCalendarEvidence(sqlite3 *db, const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    if (Sql().sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL)",
                            nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     Stmt s = Prepare(db, "INSERT OR REPLACE INTO data_trading_day (ymd, open) VALUES (?, ?)");
@@ -516,8 +448,7 @@ bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evid
         if (Sql().sqlite3_bind_int(s.get(), 1, e.ymd) != SQLITE_OK ||
             Sql().sqlite3_bind_int(s.get(), 2, e.open ? 1 : 0) != SQLITE_OK || !Run(s.get()))
             return false;
-    s.reset();
-    return t.Commit();
+    return true;
 }
 
 } // namespace tanvel
