@@ -52,6 +52,16 @@ public:
         m_copies.push_back(from + " -> " + to);
         return !m_copy_fails && AtomicCopyFile(from, to);
     }
+    int chooseCopy(const std::string &text, const std::vector<CopyChoice> &choices) override
+    {
+        m_copy_texts.push_back(text);
+        m_copy_offers.push_back(choices);
+        if (m_copy_answers.empty())
+            return -1;
+        const int answer = m_copy_answers.front();
+        m_copy_answers.pop_front();
+        return answer;
+    }
 
     COleDateTime m_now{2011, 10, 4, 10, 25, 47};
     bool m_online = true;
@@ -59,6 +69,7 @@ public:
     bool m_copy_fails = false;
     std::deque<int> m_answers; // answers to questions with Cancel; 1 (OK) when empty
     std::deque<std::string> m_save_answers; // paths chosen in save dialogs; cancelled when empty
+    std::deque<int> m_copy_answers;         // copies chosen from lists; none when empty
 
     std::vector<std::string> m_alerts;
     std::vector<std::string> m_alert_captions; // one for each alert
@@ -68,6 +79,8 @@ public:
     std::vector<std::string> m_save_offers; // the path each save dialog offered
     std::vector<std::string> m_urls;
     std::vector<std::string> m_copies;
+    std::vector<std::string> m_copy_texts;                // the text above each list of copies
+    std::vector<std::vector<CopyChoice>> m_copy_offers;   // each list of copies offered
 };
 
 } // namespace tanvel

@@ -7,6 +7,7 @@
 #include "calendar/COleDateTime.h"
 
 #include <string>
+#include <vector>
 
 namespace tanvel {
 
@@ -35,6 +36,17 @@ public:
     virtual bool openUrl(const std::string &address) = 0;
     // An atomic copy (see AtomicCopyFile); false on failure.
     virtual bool copyFile(const std::string &from, const std::string &to) = 0;
+
+    // A copy of the saved predictions that the user may take in.
+    struct CopyChoice {
+        std::string folder;     // the program's folder it was the backup of; empty when not known
+        std::string file;       // where it is
+        long long rows = 0;     // predictions it holds
+        std::string lastChange; // when it last changed, "2026-05-01 14:30"; empty when not known
+        bool operator==(const CopyChoice &) const = default;
+    };
+    // The program's own list of copies under the text: the index of the one chosen, or -1 for none.
+    virtual int chooseCopy(const std::string &text, const std::vector<CopyChoice> &choices) = 0;
 };
 
 } // namespace tanvel

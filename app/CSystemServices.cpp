@@ -1,6 +1,7 @@
 #include "CSystemServices.h"
 
 #include "CAskDlg.h"
+#include "CChooseCopyDlg.h"
 #include "DatabaseFiles.h"
 #include "SystemPlatform.h"
 
@@ -81,6 +82,12 @@ bool CSystemServices::openUrl(const std::string &address)
 bool CSystemServices::copyFile(const std::string &from, const std::string &to)
 {
     return AtomicCopyFile(from, to);
+}
+
+int CSystemServices::chooseCopy(const std::string &text, const std::vector<CopyChoice> &choices)
+{
+    CChooseCopyDlg dlg(text, choices);
+    return dlg.Choose();
 }
 
 } // namespace tanvel

@@ -2,7 +2,7 @@
 
 // The services seam as the running program uses it: the system clock, the routing tables, Qt's
 // message box, the program's own message dialog, the help window, Qt's save dialog, the desktop's
-// URL handler and atomic file copies.
+// URL handler, atomic file copies and the program's list of copies to take in.
 
 #include "CServices.h"
 
@@ -26,6 +26,7 @@ public:
                                const std::string &filter) override;
     bool openUrl(const std::string &address) override;
     bool copyFile(const std::string &from, const std::string &to) override;
+    int chooseCopy(const std::string &text, const std::vector<CopyChoice> &choices) override;
 
 private:
     std::function<void(const std::string &)> m_help_viewer;

@@ -1,6 +1,6 @@
-// tanvel: start-up. Shows the main window modally and, once it is on the screen, restores (where
-// the backup is the newer) and opens the history database; leaves through the main window's exit
-// steps (which close the database and write the backup). A window too large for the screen at its
+// tanvel: start-up. Shows the main window modally and, once it is on the screen, opens the history
+// database and merges it with its backup where the two differ; leaves through the main window's
+// exit steps (which close the database and write the backup). A window too large for the screen at its
 // scale starts the program again at a smaller one first (WindowFit.h).
 
 #include "CInstanceLock.h"

@@ -10,11 +10,20 @@
 // the check of the copy and the backup's rotation; on 1,000,000 rows the row alone, the backup
 // waiting for the exit); the exit after a change (the copy, its check, the rotation); and beside
 // them the copy alone, which is what every save's backup cost before the check.
+//
+// Copies that merge: two copies of 100,000 rows that share 95,000 and each saved 5,000 of their own,
+// one with 1,000 outcomes set since and 500 rows deleted, taken one into the other (both ledgers
+// read, the union written in one transaction), and the same union of the two ledgers in memory
+// alone; a ledger read whole from its file. And what a start costs when the database and its backup
+// are in step: the two digests each file keeps, read and compared, on 500, 100,000 and 1,000,000
+// rows.
 
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "DatabaseFiles.h"
 #include "HistoryStore.h"
+#include "JournalStore.h"
+#include "RowLedger.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,6 +63,25 @@ const std::string &Folder()
     return folder;
 }
 
+// count predictions of the given columns after "order" (SQL values), ordered after the first
+// `after`, in one transaction.
+void InsertRows(sqlite3 *db, long after, long count, const std::string &values)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    const std::string text = "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
+                             "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (?, " +
+                             values + ")";
+    sqlite3_prepare_v2(db, text.c_str(), -1, &ins, nullptr);
+    for (long i = 1; i <= count; ++i) {
+        sqlite3_bind_int64(ins, 1, after + i);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 // A fresh copy of a table with the given number of rows (the first copy is built and kept).
 std::string Table(long rows)
 {
@@ -66,20 +94,7 @@ std::string Table(long rows)
         sqlite3 *db = nullptr;
         sqlite3_open(master.c_str(), &db);
         sqlite3_key(db, HistoryStore::kKey, 11);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *ins = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, "
-                           "make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES "
-                           "(?, 40820.0, '无妄', '二爻动', '渐', '履', '时间起卦法', '无', 1, 4, 2)",
-                           -1, &ins, nullptr);
-        for (long i = 1; i <= rows; ++i) {
-            sqlite3_bind_int64(ins, 1, i);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        InsertRows(db, 0, rows, "40820.0, '无妄', '二爻动', '渐', '履', '时间起卦法', '无', 1, 4, 2");
         sqlite3_close(db);
         built[rows] = master;
     }
@@ -216,8 +231,112 @@ void BM_BackupCopyOnly(benchmark::State &state)
         AtomicCopyFile(CPredictApp::DatabasePath(files.folder), IncomingBackupPath(files.backup));
 }
 
+// Two copies of one history of `shared` rows, each with `own` rows saved since; the first also with
+// outcomes set and rows deleted since. Built once.
+struct TwoCopies {
+    std::string first, second;
+};
+
+const TwoCopies &Copies(long shared, long own)
+{
+    static std::map<long, TwoCopies> built;
+    if (auto it = built.find(shared); it != built.end())
+        return it->second;
+    TwoCopies copies{Folder() + "/first-" + std::to_string(shared) + ".mdb",
+                     Folder() + "/second-" + std::to_string(shared) + ".mdb"};
+    std::filesystem::copy_file(Table(shared), copies.first, std::filesystem::copy_options::overwrite_existing);
+    {
+        HistoryStore store([](const std::string &) {});
+        store.Open(copies.first); // the ledger made once, before the copies part
+    }
+    std::filesystem::copy_file(copies.first, copies.second, std::filesystem::copy_options::overwrite_existing);
+    for (const std::string *path : {&copies.first, &copies.second}) {
+        HistoryStore store([](const std::string &) {});
+        store.Open(*path);
+        sqlite3 *db = store.connection();
+        InsertRows(db, shared, own, "40821.0, '乾', '初爻动', '乾', '姤', '数字起卦法', '股票代码：600036', 1, 1, 1");
+        if (path == &copies.first) {
+            JournalStore journal(store);
+            std::vector<ImportWrite> writes;
+            for (long id = 1; id <= 1000; ++id)
+                writes.push_back({id * 7, false, 0.25});
+            journal.ApplyImport(writes, "SH#600036.txt");
+            sqlite3_exec(db, "DELETE FROM data_history WHERE id % 200 = 3", nullptr, nullptr, nullptr);
+        }
+    }
+    return built[shared] = copies;
+}
+
+// The first copy taken into (a fresh copy of) the second: both ledgers read, the union written
+// (its own rows added, the deleted ones removed, the later outcomes set).
+void BM_MergeTwoCopies(benchmark::State &state)
+{
+    // Copies of range(0) predictions each, 95 % of them shared.
+    const TwoCopies &copies = Copies(state.range(0) - state.range(0) / 20, state.range(0) / 20);
+    const std::string target = Folder() + "/merge-target.mdb";
+    RowLedger::MergeCounts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(copies.second, target, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        HistoryStore store([](const std::string &) {});
+        store.Open(target);
+        StoredCopy here;
+        RowLedger::Read(store.connection(), here);
+        const auto source = RowLedger::ReadFile(copies.first);
+        if (!source || !RowLedger::MergeInto(store.connection(), here, *source, counts))
+            state.SkipWithError("the merge failed");
+    }
+    state.counters["added"] = counts.added;
+    state.counters["removed"] = counts.removed;
+    state.counters["updated"] = counts.updated;
+}
+
+// The same union in memory: what the merge itself costs beside reading and writing the files.
+void BM_MergeLedgersInMemory(benchmark::State &state)
+{
+    // Copies of range(0) predictions each, 95 % of them shared.
+    const TwoCopies &copies = Copies(state.range(0) - state.range(0) / 20, state.range(0) / 20);
+    const auto a = RowLedger::ReadFile(copies.first), b = RowLedger::ReadFile(copies.second);
+    for (auto _ : state) {
+        Ledger merged = Merge(a->ledger, b->ledger);
+        benchmark::DoNotOptimize(merged.rows.data());
+    }
+}
+
+// A copy's ledger read whole, as a merge, a backup and a digest kept afresh read it.
+void BM_ReadLedger(benchmark::State &state)
+{
+    const std::string path = Table(state.range(0));
+    {
+        HistoryStore store([](const std::string &) {});
+        store.Open(path); // the ledger made, as the program's first open makes it
+    }
+    for (auto _ : state) {
+        const auto copy = RowLedger::ReadFile(path);
+        if (!copy || copy->Rows() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("not read whole");
+    }
+}
+
+// A start with the database and its backup in step: the digest each keeps, read and compared.
+void BM_InStepDigests(benchmark::State &state)
+{
+    Installed files(state.range(0));
+    const std::string database = CPredictApp::DatabasePath(files.folder);
+    for (auto _ : state) {
+        const auto here = RowLedger::FileDigest(database), backup = RowLedger::FileDigest(files.backup);
+        if (!here || here != backup)
+            state.SkipWithError("not in step");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_MergeTwoCopies)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLedgersInMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLedger)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InStepDigests)->Arg(500)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegrityCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartWithCheck)->Arg(500)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "base/Utf8Path.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QByteArray>
@@ -65,16 +66,20 @@ std::string TempPrefix(const fs::path &target)
 
 } // namespace
 
-bool AtomicCopyFile(const std::string &from, const std::string &to)
+namespace {
+
+// A new file at `to` made by `make` (a new file in the folder given, named by the prefix given,
+// flushed to disk) and renamed over the target; the target folder is made when missing. Either the
+// whole new file is there afterwards, or `to` is as it was.
+template <typename Make>
+bool ReplaceAtomically(const std::string &to, Make make)
 {
     std::error_code ec;
-    if (!fs::exists(Utf8Path(from), ec))
-        return false;
     const fs::path target = Utf8Path(to);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     fs::create_directories(folder, ec);
 
-    const std::string temp = CopyToNewFile(from, PathUtf8(folder), TempPrefix(target));
+    const std::string temp = make(PathUtf8(folder), TempPrefix(target));
     if (temp.empty())
         return false;
     if (!RenameOver(temp, to)) {
@@ -83,6 +88,25 @@ bool AtomicCopyFile(const std::string &from, const std::string &to)
     }
     SyncFolder(PathUtf8(folder)); // the rename itself made durable
     return true;
+}
+
+} // namespace
+
+bool AtomicCopyFile(const std::string &from, const std::string &to)
+{
+    std::error_code ec;
+    if (!fs::exists(Utf8Path(from), ec))
+        return false;
+    return ReplaceAtomically(to, [&from](const std::string &folder, const std::string &prefix) {
+        return CopyToNewFile(from, folder, prefix);
+    });
+}
+
+bool AtomicWriteFile(const std::string &to, const std::string &contents)
+{
+    return ReplaceAtomically(to, [&contents](const std::string &folder, const std::string &prefix) {
+        return WriteToNewFile(contents, folder, prefix);
+    });
 }
 
 std::string PreviousBackupPath(const std::string &backup)
@@ -108,7 +132,7 @@ bool InstallBackup(const std::string &incoming, const std::string &backup, bool 
     return true;
 }
 
-std::string KeepAside(const std::string &path, const std::string &stamp)
+std::string AsideName(const std::string &path, const std::string &stamp)
 {
     const fs::path from = Utf8Path(path);
     const std::string stem = PathUtf8(from.stem()), extension = PathUtf8(from.extension());
@@ -116,17 +140,30 @@ std::string KeepAside(const std::string &path, const std::string &stamp)
     for (int n = 1; n < 100; ++n) {
         const std::string name = stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension;
         const std::string aside = PathUtf8(from.parent_path() / Utf8Path(name));
-        if (fs::exists(Utf8Path(aside), ec) || fs::exists(Utf8Path(aside + "-journal"), ec))
-            continue;
-        const LinkResult linked = LinkFile(path, aside);
-        if (linked == LinkResult::NameTaken)
-            continue;
-        if (linked == LinkResult::Failed && !AtomicCopyFile(path, aside))
-            return {};
-        SyncFolder(PathUtf8(from.parent_path()));
-        return aside;
+        if (!fs::exists(Utf8Path(aside), ec) && !fs::exists(Utf8Path(aside + "-journal"), ec))
+            return aside;
     }
     return {};
+}
+
+bool MoveAside(const std::string &path, const std::string &to)
+{
+    if (to.empty() || !RenameOver(path, to))
+        return false;
+    MoveJournal(path, to);
+    SyncFolder(PathUtf8(Utf8Path(to).parent_path()));
+    return true;
+}
+
+std::vector<std::string> BackupsIn(const std::string &folder)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(Utf8Path(folder), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".bak" && it->is_regular_file(ec))
+            found.push_back(PathUtf8(it->path()));
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void RemoveLeftoverCopies(const std::string &to)

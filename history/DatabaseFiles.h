@@ -5,6 +5,7 @@
 // replaced.
 
 #include <string>
+#include <vector>
 
 namespace tanvel {
 
@@ -49,10 +50,19 @@ std::string IncomingBackupPath(const std::string &backup);
 // that was there becomes the previous generation; without it that generation stays as it was.
 bool InstallBackup(const std::string &incoming, const std::string &backup, bool keepPrevious);
 
-// Gives the file at path a second name in its folder, "<name>-<stamp><extension>" ("-2", "-3" …
-// added when taken), so that a copy renamed over path afterwards leaves it whole: a hard link, or
-// a copy where links are not possible. Returns the new name, empty on failure.
-std::string KeepAside(const std::string &path, const std::string &stamp);
+// A free name for the file at path kept aside in its folder: "<name>-<stamp><extension>", with
+// "-2", "-3" … added when taken.
+std::string AsideName(const std::string &path, const std::string &stamp);
+// Renames the file at path (with its journal, which belongs to it) to `to`: nothing is written into
+// it and nothing copied, so a damaged file is kept exactly as it was.
+bool MoveAside(const std::string &path, const std::string &to);
+
+// Writes contents to `to` as AtomicCopyFile copies: either the whole new file is there afterwards,
+// or `to` is as it was.
+bool AtomicWriteFile(const std::string &to, const std::string &contents);
+
+// The backups in a folder: its regular files named *.bak, by name.
+std::vector<std::string> BackupsIn(const std::string &folder);
 
 // Removes the temporary files that copies to `to` killed before their rename left behind.
 void RemoveLeftoverCopies(const std::string &to);

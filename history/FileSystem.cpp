@@ -91,22 +91,38 @@ bool CopyContents(int in, int out)
 
 } // namespace
 
-std::string CopyToNewFile(const std::string &from, const std::string &folder, const std::string &prefix)
+namespace {
+
+// A new file in `folder` named `prefix` and six random characters, filled by `fill`, readable by its
+// owner only and flushed to disk; its path, or empty with nothing left behind.
+template <typename Fill>
+std::string NewFile(const std::string &folder, const std::string &prefix, Fill fill)
 {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        return {};
     std::string temp = (fs::path(folder) / (prefix + "XXXXXX")).string();
     Fd out(::mkstemp(temp.data()));
     if (out.get() < 0)
         return {};
-    const bool written = CopyContents(in.get(), out.get()) && ::fchmod(out.get(), 0600) == 0 &&
-                         ::fsync(out.get()) == 0 && out.close();
+    const bool written = fill(out.get()) && ::fchmod(out.get(), 0600) == 0 && ::fsync(out.get()) == 0 && out.close();
     if (!written) {
         ::unlink(temp.c_str());
         return {};
     }
     return temp;
+}
+
+} // namespace
+
+std::string CopyToNewFile(const std::string &from, const std::string &folder, const std::string &prefix)
+{
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return {};
+    return NewFile(folder, prefix, [&in](int out) { return CopyContents(in.get(), out); });
+}
+
+std::string WriteToNewFile(const std::string &contents, const std::string &folder, const std::string &prefix)
+{
+    return NewFile(folder, prefix, [&contents](int out) { return WriteAll(out, contents.data(), contents.size()); });
 }
 
 bool RenameOver(const std::string &from, const std::string &to)

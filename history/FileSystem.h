@@ -25,6 +25,8 @@ bool FolderTakesWrites(const std::string &folder);
 // Copies `from` into a new file in `folder`, named `prefix` and six random characters, readable by
 // its owner only and flushed to disk. Returns its path; empty on failure, leaving nothing behind.
 std::string CopyToNewFile(const std::string &from, const std::string &folder, const std::string &prefix);
+// The same with `contents` as the new file's bytes.
+std::string WriteToNewFile(const std::string &contents, const std::string &folder, const std::string &prefix);
 
 // Renames `from` to `to` in one step, replacing a file there.
 bool RenameOver(const std::string &from, const std::string &to);

@@ -90,6 +90,42 @@ bool CopyContents(HANDLE in, HANDLE out)
     }
 }
 
+bool WriteAll(HANDLE out, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        if (!WriteFile(out, data, part, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A new file in `folder` named `prefix` and six random characters, filled by `fill` and flushed to
+// disk; its path, or empty with nothing left behind.
+template <typename Fill>
+std::string NewFile(const std::string &folder, const std::string &prefix, Fill fill)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temp = Utf8Path(folder) / (Utf8Path(prefix).wstring() + RandomPart());
+        Handle out(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (out.get() == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return {};
+        }
+        const bool written = fill(out.get()) && FlushFileBuffers(out.get()) && out.close();
+        if (!written) {
+            DeleteFileW(temp.c_str());
+            return {};
+        }
+        return PathUtf8(temp);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string UserDataFolder()
@@ -132,22 +168,12 @@ std::string CopyToNewFile(const std::string &from, const std::string &folder, co
                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (in.get() == INVALID_HANDLE_VALUE)
         return {};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temp = Utf8Path(folder) / (Utf8Path(prefix).wstring() + RandomPart());
-        Handle out(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (out.get() == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;
-            return {};
-        }
-        const bool written = CopyContents(in.get(), out.get()) && FlushFileBuffers(out.get()) && out.close();
-        if (!written) {
-            DeleteFileW(temp.c_str());
-            return {};
-        }
-        return PathUtf8(temp);
-    }
-    return {};
+    return NewFile(folder, prefix, [&in](HANDLE out) { return CopyContents(in.get(), out); });
+}
+
+std::string WriteToNewFile(const std::string &contents, const std::string &folder, const std::string &prefix)
+{
+    return NewFile(folder, prefix, [&contents](HANDLE out) { return WriteAll(out, contents.data(), contents.size()); });
 }
 
 bool RenameOver(const std::string &from, const std::string &to)

@@ -1,6 +1,7 @@
 #include "HistoryStore.h"
 
 #include "DatabaseKey.h"
+#include "RowLedger.h"
 #include "SqlStatement.h"
 
 #include "FileSystem.h"
@@ -8,12 +9,15 @@
 #include "base/Utf8Path.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace tanvel {
 
 namespace {
 
+using sql::BindText;
 using sql::Prepare;
 using sql::Stmt;
 using sql::Text;
@@ -85,11 +89,6 @@ DROP TABLE data_history_made_elsewhere;
 constexpr const char *kColumns =
     R"("order", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, peihe_way, m_top_gua, m_bottom_gua, m_change_yao)";
 
-bool BindText(sqlite3_stmt *s, int index, const std::string &text)
-{
-    return Sql().sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
 } // namespace
 
 bool HistoryStore::InRanges(const std::vector<std::pair<long long, long long>> &ranges, long long id)
@@ -112,36 +111,65 @@ bool HistoryStore::Exec(const char *sql)
     return m_connection && Sql().sqlite3_exec(m_connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool HistoryStore::Open(const std::string &path)
+int HistoryStore::Connect(const std::string &path, int flags)
 {
     Close();
     const std::string key = KeyForFile(path, kKey);
     // One thread at a time uses the connection, so SQLite need not lock it for every call: a read
     // of the journal asks for each column of 100,000 rows.
-    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr) != SQLITE_OK ||
+    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         Sql().sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
         Close();
-        return false;
+        return -1;
     }
     Sql().sqlite3_busy_timeout(m_connection, kBusyWaitMs);
     // The key is only checked when the first page is read: a wrong key or a file that is no
     // database fails here.
     Stmt tables = Prepare(m_connection, "SELECT count(*) FROM sqlite_master");
     if (!tables || Sql().sqlite3_step(tables.get()) != SQLITE_ROW) {
+        tables.reset();
         Close();
-        return false;
+        return -1;
     }
-    const bool empty = Sql().sqlite3_column_int(tables.get(), 0) == 0;
-    tables.reset();
+    return Sql().sqlite3_column_int(tables.get(), 0);
+}
+
+bool HistoryStore::Open(const std::string &path)
+{
+    const int tables = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (tables < 0)
+        return false;
     // A new file that cannot get its table is no database to work with; a file that cannot take
     // what is missing (read-only) is still read as far as it goes.
-    if (!AddMissingTables() && empty) {
+    if (!AddMissingTables() && tables == 0) {
         Close();
         return false;
     }
     ApplyRenumbering(); // left over from a run that ended without closing
     return true;
+}
+
+bool HistoryStore::OpenReadOnly(const std::string &path)
+{
+    return Connect(path, SQLITE_OPEN_READONLY) >= 0;
+}
+
+Stamp HistoryStore::Now() const
+{
+    if (m_clock)
+        return m_clock();
+    // The local time, as the program's clock gives it.
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return duration_cast<milliseconds>(now.time_since_epoch()).count() + static_cast<Stamp>(local.tm_gmtoff) * 1000;
+}
+
+bool HistoryStore::StampNow()
+{
+    return m_connection && RowLedger::SetClock(m_connection, Now());
 }
 
 namespace {
@@ -232,55 +260,10 @@ bool HistoryStore::SameDatabase(const FileState &a, const FileState &b)
     return !a.identity.empty() && a.identity == b.identity;
 }
 
-HistoryStore::Restore HistoryStore::ChooseRestore(const FileState &database, const FileState &backup)
-{
-    if (!backup.usable())
-        return Restore::Keep;
-    switch (database.kind) {
-    case Kind::Missing:
-        return Restore::Replace;
-    case Kind::Damaged:
-        return Restore::Ask;
-    case Kind::Busy:
-    case Kind::Unreadable:
-        return Restore::Keep; // nothing proven: nothing replaced
-    case Kind::Usable:
-        break;
-    }
-    // A database that never held a row gives way to a backup with rows, whatever the counters say:
-    // a file that had rows before it had a counter starts counting at 0.
-    if (IsUntouched(database) && backup.rows > 0)
-        return Restore::Replace;
-    // Counts compare only between copies of one database: a file copied in from elsewhere stays.
-    if (SameDatabase(database, backup) && database.counted && backup.counted && backup.changes > database.changes)
-        return Restore::ReplaceKeepingIt;
-    return Restore::Keep;
-}
-
-HistoryStore::Succeed HistoryStore::ChooseSucceed(const FileState &current, const FileState &copy)
-{
-    switch (current.kind) {
-    case Kind::Missing:
-    case Kind::Damaged:
-    case Kind::Unreadable:
-        return Succeed::Freely;
-    case Kind::Busy: // in use by another program: not known to be ours
-        return Succeed::KeepAside;
-    case Kind::Usable:
-        break;
-    }
-    const bool ahead = current.counted && (!copy.counted || current.changes > copy.changes);
-    // A backup written before identities is taken for an older copy unless it has counted more.
-    if (current.identity.empty())
-        return ahead ? Succeed::KeepAside : Succeed::Rotate;
-    if (!SameDatabase(current, copy) || ahead)
-        return Succeed::KeepAside;
-    return current.changes == copy.changes ? Succeed::InStep : Succeed::Rotate;
-}
-
 bool HistoryStore::AddMissingTables()
 {
-    bool table = false, count = false, renumbered = false, changes = false, identity = false, keyed = false;
+    bool table = false, count = false, renumbered = false, changes = false, identity = false, keyed = false,
+         ledger = false;
     {
         Stmt s = Prepare(m_connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
         if (!s)
@@ -292,6 +275,7 @@ bool HistoryStore::AddMissingTables()
             renumbered |= name == "data_history_renumbered";
             changes |= name == "history_changes";
             identity |= name == "history_identity";
+            ledger |= name == "history_row";
         }
     }
     if (table) {
@@ -299,12 +283,13 @@ bool HistoryStore::AddMissingTables()
         while (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW)
             keyed |= Text(s.get(), 1) == "id";
     }
-    if (table && keyed && count && renumbered && changes && identity)
+    if (table && keyed && count && renumbered && changes && identity && ledger)
         return true; // nothing to write, so a read-only file opens as well
     Transaction t(m_connection);
     const bool withKey = !table ? Exec(kTable) : keyed || (Exec(kMoveAside) && Exec(kTable) && Exec(kMoveBack));
     return t.IsOpen() && withKey && (count || Exec(kCount)) && (renumbered || Exec(kRenumbered)) &&
-           (changes || Exec(kChanges)) && (identity || Exec(kIdentity)) && t.Commit();
+           (changes || Exec(kChanges)) && (identity || Exec(kIdentity)) &&
+           (ledger || RowLedger::AddTables(m_connection, Now())) && t.Commit();
 }
 
 bool HistoryStore::IsWritable() const
@@ -347,19 +332,6 @@ int HistoryStore::ReadNote(sqlite3 *db, const std::string &copyPath, FileState &
     return SQLITE_OK;
 }
 
-bool HistoryStore::NoteCopy(const std::string &copyPath, const FileState &state)
-{
-    Transaction t(m_connection);
-    if (!t.IsOpen() || !Exec("CREATE TABLE IF NOT EXISTS history_other_copies (path TEXT PRIMARY KEY, "
-                             "identity TEXT NOT NULL, changes INTEGER NOT NULL, rows INTEGER NOT NULL)"))
-        return false;
-    Stmt s = Prepare(m_connection, "INSERT OR REPLACE INTO history_other_copies VALUES (?, ?, ?, ?)");
-    return s && BindText(s.get(), 1, copyPath) && BindText(s.get(), 2, state.identity) &&
-           Sql().sqlite3_bind_int64(s.get(), 3, state.changes) == SQLITE_OK &&
-           Sql().sqlite3_bind_int64(s.get(), 4, state.rows) == SQLITE_OK && Sql().sqlite3_step(s.get()) == SQLITE_DONE &&
-           (s.reset(), t.Commit());
-}
-
 std::optional<HistoryStore::FileState> HistoryStore::NotedCopy(const std::string &copyPath) const
 {
     FileState state;
@@ -368,55 +340,67 @@ std::optional<HistoryStore::FileState> HistoryStore::NotedCopy(const std::string
     return state;
 }
 
-std::optional<HistoryStore::FileState> HistoryStore::NotedIn(const std::string &database, const std::string &copyPath,
-                                                              bool &keepsNotes)
-{
-    keepsNotes = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(Utf8Path(database), ec))
-        return std::nullopt;
-    const std::string key = KeyForFile(database, kKey);
-    sqlite3 *db = nullptr;
-    FileState state;
-    int rc = Sql().sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK)
-        rc = Sql().sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-    if (rc == SQLITE_OK) {
-        Sql().sqlite3_busy_timeout(db, kBusyWaitMs);
-        rc = ReadNote(db, copyPath, state);
-        keepsNotes = rc == SQLITE_OK || rc == SQLITE_DONE;
-    }
-    Sql().sqlite3_close_v2(db);
-    return rc == SQLITE_OK ? std::optional<FileState>(state) : std::nullopt;
-}
-
-void HistoryStore::Close()
+void HistoryStore::Close(bool writeOrders)
 {
     if (m_connection) {
-        ApplyRenumbering();
+        if (writeOrders)
+            ApplyRenumbering();
         Sql().sqlite3_close_v2(m_connection);
         m_connection = nullptr;
     }
 }
 
-bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
+bool HistoryStore::InsertRecord(const HistoryRecord &record, const RowId *uid)
 {
+    Transaction t(m_connection);
+    if (!t.IsOpen() || !StampNow())
+        return false;
     Stmt s = Prepare(m_connection, std::string("INSERT INTO data_history (") + kColumns +
                                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    bool ok = s != nullptr;
-    if (ok) {
-        sqlite3_stmt *p = s.get();
-        ok = Sql().sqlite3_bind_int(p, 1, current.order) == SQLITE_OK &&
-             Sql().sqlite3_bind_double(p, 2, current.obj_date.m_dt) == SQLITE_OK && BindText(p, 3, current.zhu_gua) &&
-             BindText(p, 4, current.yao) && BindText(p, 5, current.hu_gua) && BindText(p, 6, current.bian_gua) &&
-             BindText(p, 7, current.make_gua_way) && BindText(p, 8, current.peihe_way) &&
-             Sql().sqlite3_bind_int(p, 9, current.m_top_gua) == SQLITE_OK &&
-             Sql().sqlite3_bind_int(p, 10, current.m_bottom_gua) == SQLITE_OK &&
-             Sql().sqlite3_bind_int(p, 11, current.m_change_yao) == SQLITE_OK && Sql().sqlite3_step(p) == SQLITE_DONE;
-    }
+    if (!s)
+        return false;
+    sqlite3_stmt *p = s.get();
+    const bool inserted =
+        Sql().sqlite3_bind_int(p, 1, record.order) == SQLITE_OK &&
+        Sql().sqlite3_bind_double(p, 2, record.obj_date.m_dt) == SQLITE_OK && BindText(p, 3, record.zhu_gua) &&
+        BindText(p, 4, record.yao) && BindText(p, 5, record.hu_gua) && BindText(p, 6, record.bian_gua) &&
+        BindText(p, 7, record.make_gua_way) && BindText(p, 8, record.peihe_way) &&
+        Sql().sqlite3_bind_int(p, 9, record.m_top_gua) == SQLITE_OK &&
+        Sql().sqlite3_bind_int(p, 10, record.m_bottom_gua) == SQLITE_OK &&
+        Sql().sqlite3_bind_int(p, 11, record.m_change_yao) == SQLITE_OK && Sql().sqlite3_step(p) == SQLITE_DONE;
     s.reset();
+    if (!inserted)
+        return false;
+    const long long id = Sql().sqlite3_last_insert_rowid(m_connection);
+    if (uid) {
+        // The trigger made an identity of its own; the row keeps the one it was saved with.
+        Stmt name = Prepare(m_connection, "UPDATE history_row SET uid = ? WHERE history_id = ?");
+        if (!name ||
+            Sql().sqlite3_bind_blob(name.get(), 1, uid->bytes.data(), static_cast<int>(uid->bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+            Sql().sqlite3_bind_int64(name.get(), 2, id) != SQLITE_OK || Sql().sqlite3_step(name.get()) != SQLITE_DONE)
+            return false;
+    }
+    RowId saved;
+    if (!RowLedger::RowIdOf(m_connection, id, saved) || !t.Commit())
+        return false;
+    m_last_saved = saved;
+    return true;
+}
+
+bool HistoryStore::SaveCurrentRecord(const HistoryRecord &current)
+{
+    const bool ok = m_connection && InsertRecord(current, nullptr);
     if (!ok)
         m_alert(kSaveFailed);
+    LoadHistory();
+    return ok;
+}
+
+bool HistoryStore::SaveRecordAs(const HistoryRecord &record, const RowId &uid)
+{
+    HistoryRecord r = record;
+    r.order = m_total_count + 1;
+    const bool ok = m_connection && InsertRecord(r, &uid);
     LoadHistory();
     return ok;
 }
@@ -524,49 +508,73 @@ void HistoryStore::LoadHistory()
         m_alert(kLoadFailed);
 }
 
-bool HistoryStore::DeleteAndRenumber(int position)
+bool HistoryStore::DeleteById(long long id)
 {
-    if (!m_connection)
-        return false;
     Transaction t(m_connection);
-    if (!t.IsOpen())
+    if (!t.IsOpen() || !StampNow())
         return false;
-    Stmt find = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET ?");
-    if (!find || Sql().sqlite3_bind_int(find.get(), 1, position - 1) != SQLITE_OK || Sql().sqlite3_step(find.get()) != SQLITE_ROW)
-        return false;
-    const sqlite3_int64 id = Sql().sqlite3_column_int64(find.get(), 0);
-    find.reset();
-
     Stmt del = Prepare(m_connection, "DELETE FROM data_history WHERE id = ?");
-    if (!del || Sql().sqlite3_bind_int64(del.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(del.get()) != SQLITE_DONE)
+    if (!del || Sql().sqlite3_bind_int64(del.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(del.get()) != SQLITE_DONE ||
+        Sql().sqlite3_changes(m_connection) != 1)
         return false;
     del.reset();
+    return NoteRenumbered(m_connection, id) && t.Commit();
+}
 
+bool HistoryStore::NoteRenumbered(sqlite3 *db, long long id)
+{
     // The rows after the deleted one take their positions as orders. Rewriting them all would cost
     // a pass over the table, so the range of keys is noted instead and applied when the database
     // is closed (or opened after a crash); until then the load computes those orders.
-    Stmt last = Prepare(m_connection, "SELECT max(id) FROM data_history");
+    Stmt last = Prepare(db, "SELECT max(id) FROM data_history");
     if (!last || Sql().sqlite3_step(last.get()) != SQLITE_ROW)
         return false;
     const sqlite3_int64 hi = Sql().sqlite3_column_int64(last.get(), 0);
     last.reset();
-    if (hi > id) {
-        // Ranges noted earlier all end at or below hi; those reaching id merge into the new one.
-        Stmt merge = Prepare(m_connection, "SELECT min(lo) FROM data_history_renumbered WHERE hi >= ?");
-        if (!merge || Sql().sqlite3_bind_int64(merge.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(merge.get()) != SQLITE_ROW)
-            return false;
-        const sqlite3_int64 lo = Sql().sqlite3_column_type(merge.get(), 0) == SQLITE_NULL
-                                     ? id
-                                     : std::min<sqlite3_int64>(id, Sql().sqlite3_column_int64(merge.get(), 0));
-        merge.reset();
-        Stmt drop = Prepare(m_connection, "DELETE FROM data_history_renumbered WHERE hi >= ?");
-        Stmt add = Prepare(m_connection, "INSERT INTO data_history_renumbered (lo, hi) VALUES (?, ?)");
-        if (!drop || !add || Sql().sqlite3_bind_int64(drop.get(), 1, id) != SQLITE_OK ||
-            Sql().sqlite3_step(drop.get()) != SQLITE_DONE || Sql().sqlite3_bind_int64(add.get(), 1, lo) != SQLITE_OK ||
-            Sql().sqlite3_bind_int64(add.get(), 2, hi) != SQLITE_OK || Sql().sqlite3_step(add.get()) != SQLITE_DONE)
-            return false;
-    }
-    return t.Commit();
+    if (hi <= id)
+        return true;
+    // Ranges noted earlier all end at or below hi; those reaching id merge into the new one.
+    Stmt merge = Prepare(db, "SELECT min(lo) FROM data_history_renumbered WHERE hi >= ?");
+    if (!merge || Sql().sqlite3_bind_int64(merge.get(), 1, id) != SQLITE_OK || Sql().sqlite3_step(merge.get()) != SQLITE_ROW)
+        return false;
+    const sqlite3_int64 lo = Sql().sqlite3_column_type(merge.get(), 0) == SQLITE_NULL
+                                 ? id
+                                 : std::min<sqlite3_int64>(id, Sql().sqlite3_column_int64(merge.get(), 0));
+    merge.reset();
+    Stmt drop = Prepare(db, "DELETE FROM data_history_renumbered WHERE hi >= ?");
+    Stmt add = Prepare(db, "INSERT INTO data_history_renumbered (lo, hi) VALUES (?, ?)");
+    return drop && add && Sql().sqlite3_bind_int64(drop.get(), 1, id) == SQLITE_OK &&
+           Sql().sqlite3_step(drop.get()) == SQLITE_DONE && Sql().sqlite3_bind_int64(add.get(), 1, lo) == SQLITE_OK &&
+           Sql().sqlite3_bind_int64(add.get(), 2, hi) == SQLITE_OK && Sql().sqlite3_step(add.get()) == SQLITE_DONE;
+}
+
+bool HistoryStore::RowIdAt(int position, RowId &uid) const
+{
+    Stmt find = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET ?");
+    if (position < 1 || !find || Sql().sqlite3_bind_int(find.get(), 1, position - 1) != SQLITE_OK ||
+        Sql().sqlite3_step(find.get()) != SQLITE_ROW)
+        return false;
+    return RowIdOf(Sql().sqlite3_column_int64(find.get(), 0), uid);
+}
+
+bool HistoryStore::RowIdOf(long long id, RowId &uid) const
+{
+    return m_connection && RowLedger::RowIdOf(m_connection, id, uid);
+}
+
+bool HistoryStore::FindRow(const RowId &uid, long long &id) const
+{
+    return m_connection && RowLedger::FindRow(m_connection, uid, id);
+}
+
+bool HistoryStore::DeleteRow(const RowId &uid)
+{
+    long long id = 0;
+    bool gone = !FindRow(uid, id);
+    if (!gone && DeleteById(id))
+        gone = !FindRow(uid, id);
+    LoadHistory();
+    return gone;
 }
 
 bool HistoryStore::ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges)
@@ -612,7 +620,16 @@ bool HistoryStore::DeleteRecord(int position)
 {
     if (position > m_total_count)
         return false;
-    const bool deleted = position >= 1 && DeleteAndRenumber(position);
+    bool deleted = false;
+    if (position >= 1 && m_connection) {
+        Stmt find = Prepare(m_connection, "SELECT id FROM data_history ORDER BY id LIMIT 1 OFFSET ?");
+        if (find && Sql().sqlite3_bind_int(find.get(), 1, position - 1) == SQLITE_OK &&
+            Sql().sqlite3_step(find.get()) == SQLITE_ROW) {
+            const long long id = Sql().sqlite3_column_int64(find.get(), 0);
+            find.reset();
+            deleted = DeleteById(id);
+        }
+    }
     LoadHistory();
     return deleted;
 }

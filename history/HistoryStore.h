@@ -9,13 +9,13 @@
 // read the older ones; a third notes the key ranges whose orders a delete renumbered, so a delete
 // does not rewrite every later row at once: the orders are applied when the database is closed. A
 // fourth, history_changes, counts every change to the rows, raised by triggers in the change's own
-// transaction. A fifth, history_identity, holds a random name given to the file when it was made:
-// copies of one database share it, so of two files with the same name the one with the higher
-// count is the newer; counts of files with different names say nothing about each other. A sixth,
-// history_other_copies, made when first needed, notes what the user was told of the other copy of
-// their database.
+// transaction: a digest kept in the file stays good while the count stands. A fifth,
+// history_identity, holds a random name given to the file when it was made, which its copies
+// share. Beside them the ledger (RowLedger.h): each row's identity, the tombstones of deleted rows
+// and when each outcome was set, by which copies of the history are merged.
 
 #include "casting/HistoryRecord.h"
+#include "ledger/Ledger.h"
 
 #include <functional>
 #include <optional>
@@ -51,7 +51,12 @@ public:
     // identity). False when the file is not a database with that key or cannot be opened; the
     // caller reports it.
     bool Open(const std::string &path);
-    void Close();
+    // Opens the file only to read it: nothing is ever written into it (a damaged file the user
+    // chose to keep, shown but not changed).
+    bool OpenReadOnly(const std::string &path);
+    // With writeOrders, the orders a delete left to the close are written first; a damaged file is
+    // closed without.
+    void Close(bool writeOrders = true);
     bool IsOpen() const { return m_connection != nullptr; }
     // Whether a change can be written: the file and its folder (where the journal goes) take writes.
     bool IsWritable() const;
@@ -96,38 +101,25 @@ public:
     // Whether two files are copies of one database: both carry the same identity.
     static bool SameDatabase(const FileState &a, const FileState &b);
 
-    // What a start does with the last good backup beside the database.
-    enum class Restore {
-        Keep,             // the database stays
-        Replace,          // missing, or never held a row: the backup takes its place
-        ReplaceKeepingIt, // a newer copy of the same database: the database is kept aside first
-        Ask,              // the database is damaged: the user chooses
-    };
-    static Restore ChooseRestore(const FileState &database, const FileState &backup);
-
-    // What a new backup (a checked copy of the database) does with the file already at its place.
-    enum class Succeed {
-        Freely,    // none there, or it is no good: the previous generation stays as it is
-        Rotate,    // an older copy of the same database: it becomes the previous generation
-        InStep,    // the same database at the same count: nothing to write
-        KeepAside, // another database's backup, or one ahead of this copy: kept as a file of its own
-    };
-    static Succeed ChooseSucceed(const FileState &current, const FileState &copy);
-
-    // Notes about the other copy of the user's database (beside the program or in the data home):
-    // the state it had when this database was brought from it, or when the user was last told
-    // about it, so that the user hears of it once for each change. NoteCopy writes the note into
-    // the open database; NotedCopy reads it from the open one, NotedIn from a file; each gives
-    // nothing when there is no note for that path. keepsNotes tells whether the file takes notes at
-    // all (one made by an earlier version does not).
-    bool NoteCopy(const std::string &copyPath, const FileState &state);
+    // What an earlier version noted of the other copy of the user's database (beside the program
+    // or in the data home) when it last told the user about it; nothing when there is no note.
     std::optional<FileState> NotedCopy(const std::string &copyPath) const;
-    static std::optional<FileState> NotedIn(const std::string &database, const std::string &copyPath,
-                                            bool &keepsNotes);
+
+    // The time the store stamps its changes with (a save's time, a delete's, an outcome's):
+    // milliseconds since 1970 in local time, from the system clock until set.
+    using Clock = std::function<Stamp()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    Stamp Now() const;
+    // Sets the file's clock for the changes of the transaction open now.
+    bool StampNow();
 
     // Appends the record as a new row, then reloads. Shows "保存失败!" and returns false when the
-    // row was not written.
+    // row was not written. The new row's identity is LastSaved().
     bool SaveCurrentRecord(const HistoryRecord &current);
+    // Appends the record as the row with that identity (a save carried into another database),
+    // then reloads; false, silently, when it was not written.
+    bool SaveRecordAs(const HistoryRecord &record, const RowId &uid);
+    const RowId &LastSaved() const { return m_last_saved; }
     // Reads the row count and the newest rows into slots 1..m_loaded_count, oldest first. Shows
     // "读取数据库history表失败!" on failure; what was read so far stays.
     void LoadHistory();
@@ -135,6 +127,20 @@ public:
     // reloads. A position beyond m_total_count does nothing at all. Failures are silent; returns
     // whether the row was deleted.
     bool DeleteRecord(int position);
+    // Deletes the row with that identity (wherever it stands now), then reloads; true when no row
+    // has it afterwards.
+    bool DeleteRow(const RowId &uid);
+
+    // The identity of the row with that hidden key, and the other way round; false when none.
+    bool RowIdOf(long long id, RowId &uid) const;
+    bool FindRow(const RowId &uid, long long &id) const;
+    // The identity of the row at a 1-based position.
+    bool RowIdAt(int position, RowId &uid) const;
+
+    // After the row with key id was deleted, the rows after it take their positions as orders:
+    // noted, and applied when the database is closed (or opened after a crash). In the caller's
+    // transaction.
+    static bool NoteRenumbered(sqlite3 *db, long long id);
 
     // Slots 1..m_loaded_count (at most 500); slot 0 unused. Grown as rows are read: a fixed array of
     // 501 records would cost 140 KB before the first row.
@@ -143,6 +149,9 @@ public:
     int m_loaded_count = 0;
 
 private:
+    // Opens the file with the program's key: the number of its tables, or -1 when it is no database
+    // of ours or cannot be opened (the store is closed then).
+    int Connect(const std::string &path, int flags);
     bool Exec(const char *sql);
     bool AddMissingTables();
     // Each returns SQLite's result: SQLITE_OK, or the error that stopped it.
@@ -150,13 +159,16 @@ private:
     static int ReadIdentity(sqlite3 *db, std::string &identity);
     static int Check(sqlite3 *db);
     static int ReadNote(sqlite3 *db, const std::string &copyPath, FileState &state);
-    bool DeleteAndRenumber(int position);
+    bool InsertRecord(const HistoryRecord &record, const RowId *uid);
+    bool DeleteById(long long id);
     bool ReadRenumbered(std::vector<std::pair<long long, long long>> &ranges);
     bool ApplyRenumbering();
     static bool InRanges(const std::vector<std::pair<long long, long long>> &ranges, long long id);
 
     Alert m_alert;
+    Clock m_clock;
     sqlite3 *m_connection = nullptr;
+    RowId m_last_saved;
 };
 
 } // namespace tanvel

@@ -1,6 +1,7 @@
 #include "JournalStore.h"
 
 #include "HistoryStore.h"
+#include "RowLedger.h"
 #include "SqlStatement.h"
 
 #include <algorithm>
@@ -14,7 +15,9 @@ namespace tanvel {
 
 namespace {
 
+using sql::Bind;
 using sql::Prepare;
+using sql::Run;
 using sql::Stmt;
 using sql::Transaction;
 
@@ -119,18 +122,6 @@ constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
 
-bool Bind(sqlite3_stmt *s, int index, long long id)
-{
-    return Sql().sqlite3_bind_int64(s, index, id) == SQLITE_OK;
-}
-
-// Runs a prepared statement once to its end and makes it ready for the next run.
-bool Run(sqlite3_stmt *s)
-{
-    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
-    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
-}
-
 } // namespace
 
 sqlite3 *JournalStore::Connection() const
@@ -140,8 +131,13 @@ sqlite3 *JournalStore::Connection() const
 
 JournalStore::Schema JournalStore::ReadSchema()
 {
+    return ReadSchemaOf(Connection());
+}
+
+JournalStore::Schema JournalStore::ReadSchemaOf(sqlite3 *db)
+{
     Schema schema;
-    Stmt s = Prepare(Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+    Stmt s = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
                                    "('data_outcome', 'data_outcome_file', 'data_outcome_halted', 'data_import_undo')");
     while (s && Sql().sqlite3_step(s.get()) == SQLITE_ROW) {
         const std::string name = sql::Text(s.get(), 0);
@@ -151,7 +147,7 @@ JournalStore::Schema JournalStore::ReadSchema()
         schema.undo |= name == "data_import_undo";
     }
     if (schema.outcome) {
-        Stmt columns = Prepare(Connection(), "PRAGMA table_info(data_outcome)");
+        Stmt columns = Prepare(db, "PRAGMA table_info(data_outcome)");
         while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW) {
             const std::string column = sql::Text(columns.get(), 1);
             schema.file |= column == "file";
@@ -163,19 +159,26 @@ JournalStore::Schema JournalStore::ReadSchema()
 
 bool JournalStore::EnsureTables()
 {
-    const Schema schema = ReadSchema();
+    return EnsureTablesIn(Connection());
+}
+
+bool JournalStore::EnsureTablesIn(sqlite3 *db)
+{
+    const Schema schema = ReadSchemaOf(db);
     if (schema.Whole() && schema.facts)
         return true;
     // The store adds the counter to every file it can write; a file without it (one opened
     // read-only) gets no outcome table either.
-    if (m_history.Changes() < 0)
+    if (Prepare(db, "SELECT n FROM history_changes") == nullptr)
         return false;
     // A new file, or one from an earlier version, gets everything at once or nothing.
-    sqlite3 *db = Connection();
     Transaction t(db);
     const auto exec = [db](const char *text) { return Sql().sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
     return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
-           exec(kLaterSchema) && (schema.facts || (exec(kFactsSchema) && exec(FillFacts().c_str()))) && t.Commit();
+           exec(kLaterSchema) &&
+           // Copying the facts beside the outcomes is no setting of an outcome: the ledger's times stay.
+           (schema.facts || (RowLedger::DropOutcomeTriggers(db) && exec(kFactsSchema) && exec(FillFacts().c_str()))) &&
+           RowLedger::AddOutcomeTriggers(db) && t.Commit();
 }
 
 std::string JournalStore::HeldColumns(const Schema &schema)
@@ -483,11 +486,22 @@ bool JournalStore::ReadAt(int position, JournalRow &row)
     return true;
 }
 
+bool JournalStore::ReadById(long long id, JournalRow &row)
+{
+    std::vector<JournalRow> rows;
+    // The position is not asked for: the row's order is left as the table holds it.
+    if (!Read(" WHERE h.id = " + std::to_string(id), 0, rows) || rows.size() != 1)
+        return false;
+    row = std::move(rows.front());
+    return true;
+}
+
 bool JournalStore::SetOutcome(long long id, double change)
 {
     if (!EnsureTables())
         return false;
     Transaction t(Connection());
+    m_history.StampNow();
     // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
     Stmt s = Prepare(Connection(), std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, ") +
                                        kFactColumns + ") SELECT h.id, ?, 1, " + HistoryFacts() +
@@ -504,6 +518,7 @@ bool JournalStore::ClearOutcome(long long id)
     if (!schema.outcome)
         return true;
     Transaction t(Connection());
+    m_history.StampNow();
     Stmt value = Prepare(Connection(), "DELETE FROM data_outcome WHERE history_id = ?");
     Stmt halt = schema.halted ? Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?") : nullptr;
     return t.IsOpen() && value && Bind(value.get(), 1, id) && Sql().sqlite3_step(value.get()) == SQLITE_DONE &&
@@ -519,6 +534,7 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
         return -1;
     sqlite3 *db = Connection();
     Transaction t(db);
+    m_history.StampNow();
     const auto exec = [db](const std::string &text) {
         return Sql().sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
@@ -613,6 +629,7 @@ bool JournalStore::UndoLastImport(Undone &undone)
         return true;
     sqlite3 *db = Connection();
     Transaction t(db);
+    m_history.StampNow();
     const auto exec = [db](const std::string &text) {
         return Sql().sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
@@ -655,13 +672,18 @@ bool JournalStore::UndoLastImport(Undone &undone)
 
 bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)
 {
+    return ReadCalendarEvidenceOf(Connection(), evidence);
+}
+
+bool JournalStore::ReadCalendarEvidenceOf(sqlite3 *db, std::vector<CalendarEvidence> &evidence)
+{
     evidence.clear();
-    Stmt exists = Prepare(Connection(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
+    Stmt exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'data_trading_day'");
     if (!exists)
         return false;
     if (Sql().sqlite3_step(exists.get()) != SQLITE_ROW)
         return true;
-    Stmt s = Prepare(Connection(), "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
+    Stmt s = Prepare(db, "SELECT ymd, open FROM data_trading_day ORDER BY ymd");
     if (!s)
         return false;
     int rc;
@@ -676,10 +698,16 @@ bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evid
         return true;
     sqlite3 *db = Connection();
     Transaction t(db);
-    if (!t.IsOpen() ||
-        Sql().sqlite3_exec(db,
-                           "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL);"
-                           "UPDATE history_changes SET n = n + 1;",
+    return t.IsOpen() && WriteCalendarEvidence(db, evidence) &&
+           Sql().sqlite3_exec(db, "UPDATE history_changes SET n = n + 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           t.Commit();
+}
+
+bool JournalStore::WriteCalendarEvidence(sqlite3 *db, const std::vector<CalendarEvidence> &evidence)
+{
+    if (evidence.empty())
+        return true;
+    if (Sql().sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS data_trading_day (ymd INTEGER PRIMARY KEY, open INTEGER NOT NULL)",
                            nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     Stmt s = Prepare(db, "INSERT OR REPLACE INTO data_trading_day (ymd, open) VALUES (?, ?)");
@@ -689,8 +717,7 @@ bool JournalStore::AddCalendarEvidence(const std::vector<CalendarEvidence> &evid
         if (Sql().sqlite3_bind_int(s.get(), 1, e.ymd) != SQLITE_OK ||
             Sql().sqlite3_bind_int(s.get(), 2, e.open ? 1 : 0) != SQLITE_OK || !Run(s.get()))
             return false;
-    s.reset();
-    return t.Commit();
+    return true;
 }
 
 } // namespace tanvel

@@ -11,8 +11,9 @@
 //                        of the market, not an outcome.
 // The tables and their triggers are made, or brought up from an earlier version's data_outcome, in
 // one transaction when the first outcome is written. Triggers on data_history delete a
-// prediction's outcome with it, whichever code deletes the row, and every outcome change raises the
-// store's change counter. data_history itself is never altered, and an earlier version reads and
+// prediction's outcome with it, whichever code deletes the row; every outcome change raises the
+// store's change counter, and the ledger's triggers (RowLedger.h) stamp it with the time it was
+// set. data_history itself is never altered, and an earlier version reads and
 // writes data_outcome as before (it sees no halted day), so a database with outcomes still opens
 // there.
 
@@ -50,6 +51,8 @@ public:
     Entries SharedEntries();
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
+    // The prediction with that hidden key; false when there is none.
+    bool ReadById(long long id, JournalRow &row);
 
     // A value typed by the user (it replaces a halted day), or the removal of either; one
     // transaction each.
@@ -80,12 +83,18 @@ public:
 
     // What index files showed of the exchanges' days, oldest word first; empty before any.
     bool ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence);
+    static bool ReadCalendarEvidenceOf(sqlite3 *db, std::vector<CalendarEvidence> &evidence);
     // Keeps more of it, a later word on a day replacing the earlier, in one transaction.
     bool AddCalendarEvidence(const std::vector<CalendarEvidence> &evidence);
+    // Writes the days (the table made when missing) inside the caller's transaction.
+    static bool WriteCalendarEvidence(sqlite3 *db, const std::vector<CalendarEvidence> &evidence);
 
     static constexpr const char *kTable = "data_outcome";
 
-private:
+    // Makes the journal's tables in a database that has the store's counter, in one transaction of
+    // their own; true when they are there afterwards.
+    static bool EnsureTablesIn(sqlite3 *db);
+
     // Which of the journal's tables the file has.
     struct Schema {
         bool outcome = false; // data_outcome
@@ -96,6 +105,9 @@ private:
         bool facts = false;   // data_outcome with the prediction's facts (kFactsSchema)
         bool Whole() const { return outcome && file && files && halted && undo; }
     };
+    static Schema ReadSchemaOf(sqlite3 *db);
+
+private:
     Schema ReadSchema();
     sqlite3 *Connection() const;
     bool EnsureTables();

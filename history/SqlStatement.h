@@ -1,8 +1,8 @@
 #pragma once
 
-// Small RAII pieces over the SQLite C interface shared by the history store and the journal: a
-// prepared statement that finalises itself, a text column read whole, and a transaction that rolls
-// back unless committed.
+// Small pieces over the SQLite C interface shared by the history store, the journal and the ledger:
+// a prepared statement that finalises itself, a text column read whole, values bound, a statement
+// run to its end, and a transaction that rolls back unless committed.
 
 #include "SqliteLibrary.h"
 
@@ -31,6 +31,34 @@ inline std::string Text(sqlite3_stmt *s, int column)
 {
     const auto *p = reinterpret_cast<const char *>(Sql().sqlite3_column_text(s, column));
     return p ? std::string(p, static_cast<std::size_t>(Sql().sqlite3_column_bytes(s, column))) : std::string();
+}
+
+// Binding values; true when SQLite took them. A key of 0 binds as NULL (no such row).
+inline bool Bind(sqlite3_stmt *s, int index, long long value)
+{
+    return Sql().sqlite3_bind_int64(s, index, value) == SQLITE_OK;
+}
+
+inline bool BindKeyOrNull(sqlite3_stmt *s, int index, long long key)
+{
+    return (key != 0 ? Sql().sqlite3_bind_int64(s, index, key) : Sql().sqlite3_bind_null(s, index)) == SQLITE_OK;
+}
+
+inline bool BindText(sqlite3_stmt *s, int index, const std::string &text)
+{
+    return Sql().sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+inline bool BindBytes(sqlite3_stmt *s, int index, const std::string &bytes)
+{
+    return Sql().sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// Runs a prepared statement once to its end and makes it ready for the next run.
+inline bool Run(sqlite3_stmt *s)
+{
+    const bool done = Sql().sqlite3_step(s) == SQLITE_DONE;
+    return Sql().sqlite3_reset(s) == SQLITE_OK && done;
 }
 
 class Transaction {

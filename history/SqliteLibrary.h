@@ -38,11 +38,14 @@ struct SqliteLibrary {
     TANVEL_LAZY_FUNCTION(library, sqlite3_bind_double);
     TANVEL_LAZY_FUNCTION(library, sqlite3_bind_text);
     TANVEL_LAZY_FUNCTION(library, sqlite3_bind_null);
+    TANVEL_LAZY_FUNCTION(library, sqlite3_bind_blob);
+    TANVEL_LAZY_FUNCTION(library, sqlite3_last_insert_rowid);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_type);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_int);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_int64);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_double);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_text);
+    TANVEL_LAZY_FUNCTION(library, sqlite3_column_blob);
     TANVEL_LAZY_FUNCTION(library, sqlite3_column_bytes);
 };
 

@@ -3,6 +3,7 @@
 
 #include "CAboutBox.h"
 #include "CAskDlg.h"
+#include "CChooseCopyDlg.h"
 #include "CHelpWindow.h"
 #include "journal/CImportPreviewDlg.h"
 #include "journal/CImportTargetDlg.h"
@@ -338,30 +339,60 @@ int main(int argc, char **argv)
                               .replace("%1", QStringLiteral("/home/zhang/.local/share/tanvel/backup"));
     SaveModal(backupFailed, "ask-backup-failed", [&] { return backupFailed.exec(); });
     // The notices about the database's files, with paths as long as a user's.
+    const std::string database = "/home/zhang/tanvel/tanvel.mdb";
+    const std::string kept = "/home/zhang/tanvel/tanvel-20111004-102547.mdb";
+    const std::string dataHome = "/home/zhang/.local/share/tanvel/tanvel.mdb";
+    RowLedger::MergeCounts merged;
+    merged.added = 12;
+    merged.removed = 1;
+    merged.updated = 3;
     const struct {
-        const char *name, *text, *first, *second;
+        const char *name;
+        std::string text;
         bool onlyOk;
     } databaseNotices[] = {
-        {"ask-database-damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false},
-        {"ask-database-busy", CPredictApp::kBusy, "/home/zhang/tanvel/tanvel.mdb", "", true},
-        {"ask-database-restored", CPredictApp::kRestoredNewer, "/home/zhang/tanvel/tanvel-20111004-102547.mdb", "", true},
-        {"ask-other-backup-kept", CPredictApp::kOtherBackupKept,
-         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true},
-        {"ask-other-copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
-         "/opt/tanvel/tanvel.mdb", true},
-        {"ask-damaged-no-backup", CPredictApp::kDamagedNoBackup, "/home/zhang/tanvel/tanvel.mdb", "", true},
-        {"ask-restored-damaged", CPredictApp::kRestoredDamaged,
-         "/home/zhang/.local/share/tanvel/tanvel-damaged-20111004-102547.mdb", "", true},
-        {"ask-read-only", CPredictApp::kReadOnly, "/home/zhang/tanvel/tanvel.mdb", "", true},
-        {"ask-picture-saved", CUseResultDlg::kPictureSaved, "/home/zhang/图片/周易Quillon-2026-12-14-益.png", "", true},
+        {"ask-database-damaged", CPredictApp::Fill(CPredictApp::kDamaged, database, "1228", "1234"), false},
+        {"ask-database-damaged-no-backup", CPredictApp::Fill(CPredictApp::kDamagedNoBackup, database, "1228"), false},
+        {"ask-database-recovered", CPredictApp::Fill(CPredictApp::kRecovered, "1228", "6", "1234", kept), true},
+        {"ask-database-kept", CPredictApp::Fill(CPredictApp::kDamagedKept, kept), true},
+        {"ask-database-not-written", CPredictApp::Fill(CPredictApp::kNotWriting, database), true},
+        {"ask-database-busy", CPredictApp::Fill(CPredictApp::kBusy, database), true},
+        {"ask-merged-backup", CPredictApp::MergedText(CPredictApp::kMergedBackup, merged, 1246), true},
+        {"ask-offer-backup",
+         CPredictApp::Fill(CPredictApp::kOfferBackup, "1234", "2011-10-04", "87", "2010-06-18"), false},
+        {"ask-other-backup-kept",
+         CPredictApp::Fill(CPredictApp::kOtherBackupKept,
+                           "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak"),
+         true},
+        {"ask-merged-other-copy", CPredictApp::MergedText(CPredictApp::Fill(CPredictApp::kMergedOtherCopy, dataHome), merged, 1246),
+         true},
+        {"ask-offer-other-copy", CPredictApp::Fill(CPredictApp::kOfferOtherCopy, "/opt/tanvel/tanvel.mdb", "87", "2010-06-18"),
+         false},
+        {"ask-previous-backup-kept",
+         CPredictApp::Fill(CPredictApp::kPreviousKept,
+                           "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak.1"),
+         true},
+        {"ask-merged-chosen", CPredictApp::MergedText(CPredictApp::Fill(CPredictApp::kMergedChosen, "/home/zhang/tanvel-1.8"),
+                                                      merged, 1234),
+         true},
+        {"ask-read-only", CPredictApp::Fill(CPredictApp::kReadOnly, database), true},
+        {"ask-picture-saved", CPredictApp::Fill(CUseResultDlg::kPictureSaved, "/home/zhang/图片/周易Quillon-2026-12-14-益.png"), true},
     };
     for (const auto &n : databaseNotices) {
         CAskDlg notice(&dlg);
         notice.m_only_ok = n.onlyOk;
-        notice.m_text =
-            QString::fromUtf8(n.text).replace("%1", QString::fromUtf8(n.first)).replace("%2", QString::fromUtf8(n.second));
+        notice.m_text = QString::fromStdString(n.text);
         SaveModal(notice, n.name, [&] { return notice.exec(); });
     }
+    // A new folder's list of the other folders' backups.
+    CChooseCopyDlg choose(CPredictApp::kChooseCopy,
+                          {{"/home/zhang/tanvel-1.8", "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef.bak", 1234,
+                            "2011-10-04 09:30"},
+                           {"/media/zhang/U盘/软件/股票工具/周易/tanvel-1.7-绿色版", "/home/zhang/.local/share/tanvel/backup/tanvel-fedcba9876543210.bak",
+                            87, "2010-06-18 21:05"},
+                           {"", "/home/zhang/.local/share/tanvel/tanvel.bak", 12, "2009-02-01 08:00"}},
+                          &dlg);
+    SaveModal(choose, "choose-copy", [&] { return choose.Choose(); });
 
     CHelpWindow help(QString::fromStdString(folder + "/help.chm"));
     help.show();

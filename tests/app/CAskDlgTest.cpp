@@ -94,31 +94,41 @@ TEST(CAskDlg, GrowsToHoldItsText)
 {
     struct Case {
         const char *name;
-        const char *text;
-        const char *first, *second;
+        std::string text;
         bool onlyOk;
         bool wider;
         const char *last;
     };
+    const std::string database = "/home/zhang/.local/share/tanvel/tanvel.mdb";
+    const std::string kept = "/home/zhang/.local/share/tanvel/tanvel-20111004-102547.mdb";
+    const std::string backup = "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak";
+    RowLedger::MergeCounts merged;
+    merged.added = 12;
+    merged.removed = 1;
+    merged.updated = 3;
     const Case cases[] = {
-        {"damaged", CPredictApp::kDamaged, "/home/zhang/tanvel/tanvel.mdb", "1234", false, false, "备份保持原样。"},
-        {"other backup kept", CPredictApp::kOtherBackupKept,
-         "/home/zhang/.local/share/tanvel/backup/tanvel-0123456789abcdef-20111004-102547.bak", "", true, true,
+        {"damaged", CPredictApp::Fill(CPredictApp::kDamaged, database, "1228", "1234"), false, false, "不写入数据库。"},
+        {"damaged without backup", CPredictApp::Fill(CPredictApp::kDamagedNoBackup, database, "1228"), false, false,
+         "不写入数据库。"},
+        {"recovered", CPredictApp::Fill(CPredictApp::kRecovered, "1228", "6", "1234", kept), true, false,
+         "tanvel-20111004-102547.mdb"},
+        {"damaged file kept", CPredictApp::Fill(CPredictApp::kDamagedKept, kept), true, false, "tanvel-20111004-102547.mdb"},
+        {"not writing", CPredictApp::Fill(CPredictApp::kNotWriting, database), true, false, "的记录和备份建立新的数据库。"},
+        {"other backup offered", CPredictApp::Fill(CPredictApp::kOfferBackup, "1234", "2011-10-04", "87", "2010-06-18"),
+         false, false, "【取消】不合并，备份改名留存。"},
+        {"other backup kept", CPredictApp::Fill(CPredictApp::kOtherBackupKept, backup), true, true,
          "tanvel-0123456789abcdef-20111004-102547.bak"},
-        {"other copy", CPredictApp::kOtherCopyHoldsRows, "/home/zhang/.local/share/tanvel/tanvel.mdb",
-         "/opt/tanvel/tanvel.mdb", true, false, "两份不会自动合并，另一份保持原样。"},
-        {"busy", CPredictApp::kBusy, "/home/zhang/.local/share/tanvel/tanvel.mdb", "", true, false,
-         "请关闭那个程序，再重新启动 tanvel。"},
-        {"restored damaged", CPredictApp::kRestoredDamaged,
-         "/home/zhang/.local/share/tanvel/tanvel-20111004-102547.mdb", "", true, false, "tanvel-20111004-102547.mdb"},
-        {"restored newer", CPredictApp::kRestoredNewer,
-         "/home/zhang/.local/share/tanvel/tanvel-20111004-102547.mdb", "", true, false, "tanvel-20111004-102547.mdb"},
-        {"damaged without backup", CPredictApp::kDamagedNoBackup, "/home/zhang/tanvel/tanvel.mdb", "", true, false,
-         "写备份。"},
-        {"read-only", CPredictApp::kReadOnly, "/home/zhang/.local/share/tanvel/tanvel.mdb", "", true, false,
-         "新的预测结果，也不能删除记录。"},
-        {"backup failed", CPredictApp::kBackupFailed, "/home/zhang/.local/share/tanvel/backup", "", true, false,
-         "请检查该文件夹能否写入、磁盘是否已满。"},
+        {"other copy offered", CPredictApp::Fill(CPredictApp::kOfferOtherCopy, "/opt/tanvel/tanvel.mdb", "87", "2010-06-18"),
+         false, false, "【取消】不合并，它有改动时再问。"},
+        {"previous backup kept", CPredictApp::Fill(CPredictApp::kPreviousKept, backup + ".1"), true, true,
+         "tanvel-0123456789abcdef-20111004-102547.bak.1"},
+        {"merged with the other copy",
+         CPredictApp::MergedText(CPredictApp::Fill(CPredictApp::kMergedOtherCopy, database), merged, 1246), true, false,
+         "现在共有 1246 条预测记录。"},
+        {"busy", CPredictApp::Fill(CPredictApp::kBusy, database), true, false, "请关闭那个程序，再重新启动 tanvel。"},
+        {"read-only", CPredictApp::Fill(CPredictApp::kReadOnly, database), true, false, "新的预测结果，也不能删除记录。"},
+        {"backup failed", CPredictApp::Fill(CPredictApp::kBackupFailed, "/home/zhang/.local/share/tanvel/backup"), true,
+         false, "请检查该文件夹能否写入、磁盘是否已满。"},
     };
     QWidget owner;
     owner.setGeometry(100, 100, 500, 350);
@@ -127,7 +137,7 @@ TEST(CAskDlg, GrowsToHoldItsText)
         SCOPED_TRACE(c.name);
         CAskDlg dlg(&owner);
         dlg.m_only_ok = c.onlyOk;
-        dlg.m_text = QString::fromUtf8(c.text).replace("%1", QString::fromUtf8(c.first)).replace("%2", QString::fromUtf8(c.second));
+        dlg.m_text = QString::fromStdString(c.text);
         RunDialog(dlg, [&](CAskDlg &d) {
             CColorEdit *box = d.textBox();
             EXPECT_GE(d.height(), 270);

@@ -337,7 +337,7 @@ TEST(CMainDlgExit, EscapeTakesTheExitSteps)
 TEST(CMainDlgStart, RunsOnWhenTheDatabaseCannotBeOpened)
 {
     TempFolder folder, backup;
-    std::ofstream(folder.file("tanvel.mdb"), std::ios::binary) << std::string(3000, 'q');
+    std::filesystem::create_directory(folder.file("tanvel.mdb")); // no file at all can be opened there
     CScriptedServices services;
     CPredictApp app(services, folder.path(), backup.file("tanvel.bak"));
     app.OpenDatabase();

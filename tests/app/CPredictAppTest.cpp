@@ -1,6 +1,7 @@
 #include "CInstanceLock.h"
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
+#include "RowLedger.h"
 #include "TempFolder.h"
 #include "casting/TextCatalogue.h"
 
@@ -169,18 +170,39 @@ TEST_F(CPredictAppTest, DamagedBackupIsNotRestoredAndIsReplaced)
     EXPECT_TRUE(services.m_alerts.empty());
 }
 
+// A file that is no database of ours in the database's place is damage like any other: kept aside
+// under a name of its own when the user lets a new database take its place; otherwise nothing is
+// written at all, and no save is reported.
 TEST_F(CPredictAppTest, UnopenableDatabase)
 {
-    std::ofstream(folder.file("tanvel.mdb"), std::ios::binary) << std::string(4096, '\x5a');
-    auto app = Start();
-    EXPECT_EQ(services.m_alerts, (std::vector<std::string>{"连接数据库失败!", "读取数据库history表失败!"}));
-    app->SetTargetDate(COleDateTime(2011, 10, 4));
-    app->SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
-    EXPECT_FALSE(app->SaveCurrentRecord());
-    EXPECT_EQ(services.m_alerts.at(2), "保存失败!");
-    services.m_copies.clear();
-    app->CloseDatabase();
-    EXPECT_TRUE(services.m_copies.empty()); // the unreadable file is not backed up over a good backup
+    const std::string noise(4096, '\x5a');
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "a new database" : "declined");
+        std::ofstream(folder.file("tanvel.mdb"), std::ios::binary | std::ios::trunc) << noise;
+        services.m_questions.clear();
+        services.m_alerts.clear();
+        services.m_answers = {replace ? 1 : 2};
+        auto app = Start();
+        ASSERT_FALSE(services.m_questions.empty());
+        EXPECT_EQ(services.m_questions.front(),
+                  CPredictApp::Fill(CPredictApp::kDamagedNoBackup, folder.file("tanvel.mdb"), "0"));
+        app->SetTargetDate(COleDateTime(2011, 10, 4));
+        app->SetCurrentRecord(1, 1, 1, "时间起卦法", "无");
+        EXPECT_EQ(app->SaveCurrentRecord(), replace);
+        EXPECT_TRUE(services.m_alerts.empty());
+        services.m_copies.clear();
+        app->CloseDatabase();
+        const std::string aside = folder.file("tanvel-20111004-102547.mdb");
+        if (replace) {
+            std::ifstream kept(aside, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), noise) << "kept as it was";
+            std::filesystem::remove(aside);
+        } else {
+            EXPECT_EQ(services.m_questions.back(), CPredictApp::Fill(CPredictApp::kNotWriting, folder.file("tanvel.mdb")));
+            EXPECT_TRUE(services.m_copies.empty()) << "the unreadable file is not backed up over a good backup";
+            EXPECT_FALSE(std::filesystem::exists(aside));
+        }
+    }
 }
 
 TEST_F(CPredictAppTest, FailedBackupIsToldOncePerRun)
@@ -258,8 +280,8 @@ TEST_F(CPredictAppTest, OpensOnceWhoeverAsksFirst)
     EXPECT_EQ(services.m_copies.size(), copies) << "nothing changed: the exit copies nothing";
 }
 
-// The exit backs up what changed since the last backup, a delete's renumbering (written by the
-// close) included, and nothing else.
+// The exit backs up what changed since the last backup and nothing else: the orders a delete leaves
+// to the close change no row, no tombstone and no outcome, so they need no copy.
 TEST_F(CPredictAppTest, TheExitCopiesOnlyWhatChanged)
 {
     {
@@ -275,13 +297,15 @@ TEST_F(CPredictAppTest, TheExitCopiesOnlyWhatChanged)
     }
     auto app = Start();
     ASSERT_TRUE(app->DeleteRecord(1));
-    const long long afterDelete = HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes;
     services.m_copies.clear();
     app->CloseDatabase();
-    EXPECT_EQ(services.m_copies.size(), 1u) << "the renumbering at the close";
-    EXPECT_GT(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes, afterDelete);
-    EXPECT_EQ(HistoryStore::Inspect(backup.file("tanvel/tanvel.bak"), false).changes,
-              HistoryStore::Inspect(folder.file("tanvel.mdb"), false).changes);
+    EXPECT_TRUE(services.m_copies.empty()) << "the delete was backed up already";
+    EXPECT_EQ(RowLedger::FileDigest(backup.file("tanvel/tanvel.bak")), RowLedger::FileDigest(folder.file("tanvel.mdb")));
+    app = Start();
+    ASSERT_EQ(app->m_history.m_total_count, 2);
+    EXPECT_EQ(app->m_history.m_records[1].order, 1);
+    EXPECT_EQ(app->m_history.m_records[2].order, 2);
+    EXPECT_TRUE(services.m_copies.empty()) << "in step at the start";
 }
 
 // A large database is backed up at the exit, not after each change (the check of every copy would

@@ -5,11 +5,14 @@
 
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
+#include "ChildRun.h"
 #include "DamagedFiles.h"
 #include "DatabaseFiles.h"
 #include "HistoryRows.h"
+#include "KeptNotices.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
+#include "TestLocations.h"
 
 #include <gtest/gtest.h>
 
@@ -91,68 +94,6 @@ std::vector<int> OneTo(int n)
     std::vector<int> v(static_cast<std::size_t>(n));
     std::iota(v.begin(), v.end(), 1);
     return v;
-}
-
-// Lines "key=value" that a child process reported, and how it ended.
-struct ChildRun {
-    std::map<std::string, std::string> said;
-    int status = -1;
-};
-
-// One line per value: line breaks inside it travel as \x01.
-void Tell(int fd, const std::string &key, std::string value)
-{
-    std::replace(value.begin(), value.end(), '\n', '\x01');
-    const std::string line = key + "=" + value + "\n";
-    [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
-}
-
-// Runs body in a forked child that reports through fd. The child never returns into the test
-// runner: it leaves with _exit (or dies by a signal), so no destructor there removes the parent's
-// temporary folders and no test runs twice.
-ChildRun RunInChild(const std::function<void(int fd)> &body)
-{
-    ChildRun run;
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return run;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        body(fds[1]);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string output;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            output.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    ::close(fds[0]);
-    if (pid < 0 || ::waitpid(pid, &run.status, 0) != pid)
-        run.status = -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find('=');
-        std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-        std::replace(value.begin(), value.end(), '\x01', '\n');
-        run.said[line.substr(0, eq)] = value;
-    }
-    return run;
-}
-
-bool KilledBySigkill(int status)
-{
-    return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-bool ExitedCleanly(int status)
-{
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 constexpr int kEarlier[] = {600001, 600002, 600003};
@@ -331,25 +272,6 @@ TEST(Faults, UnwritableBackupFolderDoesNotStopTheExit)
         EXPECT_TRUE(services.m_alerts.empty());
         EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001}));
     }
-}
-
-// The folders the program picks for a program folder, with dataHome as the user's data home.
-DataLocations LocationsFor(const std::string &programFolder, const std::string &dataHome)
-{
-    const ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
-    return ChooseDataLocations(programFolder);
-}
-
-// The folders the program picks for a program folder that takes no writes (which root cannot
-// make): the user's files in the data home.
-DataLocations InDataHome(const std::string &programFolder, const std::string &dataHome)
-{
-    DataLocations where = LocationsFor(programFolder, dataHome);
-    where.dataFolder = (std::filesystem::path(dataHome) / "tanvel").string();
-    where.backupPath = BackupPathFor(where.dataFolder, (std::filesystem::path(dataHome) / "tanvel/backup").string());
-    where.otherDataFolder = programFolder;
-    std::filesystem::create_directories(where.dataFolder);
-    return where;
 }
 
 // A start as the program makes it.
@@ -702,30 +624,41 @@ TEST(Faults, TwoProgramFoldersWithOneDataHomeKeepTheirOwnHistory)
     EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({}));
 }
 
-// The one backup of earlier versions names no folder: it comes back only into a database with
-// nothing to lose, and only once.
-TEST(Faults, EarlierVersionsBackupComesBackOnlyWhereNothingIsLost)
+// The one backup of earlier versions names no folder: it is offered to a folder that holds nothing,
+// beside the other folders' backups, and taken in only when chosen; it stays for the next.
+TEST(Faults, EarlierVersionsBackupIsOfferedOnlyWhereNothingIsSaved)
 {
     TempFolder a, b, c, home;
     const DataLocations atA = LocationsFor(a.path(), home.path());
     SaveRun(a.path(), atA, {600001});
-    std::filesystem::remove(atA.backupPath);
     std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", atA.oldBackupPath);
 
-    EXPECT_EQ(CodesAtStart(a.path(), atA), Codes({600001})) << "a folder with rows keeps them";
-    EXPECT_TRUE(std::filesystem::exists(atA.oldBackupPath));
+    {
+        CScriptedServices services;
+        auto app = StartAt(services, a.path(), atA);
+        EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001})) << "a folder with rows keeps them";
+        EXPECT_TRUE(services.m_copy_offers.empty()) << "and is offered nothing";
+    }
 
     const DataLocations atB = LocationsFor(b.path(), home.path());
     CScriptedServices services;
+    services.m_copy_answers = {1};
     auto app = StartAt(services, b.path(), atB);
-    ASSERT_EQ(app->m_history.m_total_count, 3) << "a new folder gets the old backup";
+    ASSERT_EQ(services.m_copy_offers.size(), 1u);
+    ASSERT_EQ(services.m_copy_offers[0].size(), 2u) << "A's backup and the earlier versions' one";
+    EXPECT_EQ(services.m_copy_offers[0][0].folder, a.path()) << "the newest first";
+    const CServices::CopyChoice &old = services.m_copy_offers[0][1];
+    EXPECT_EQ(old.file, atB.oldBackupPath);
+    EXPECT_EQ(old.folder, "") << "it names no folder";
+    EXPECT_EQ(old.rows, 3);
+    ASSERT_EQ(app->m_history.m_total_count, 3);
     EXPECT_EQ(app->m_history.m_records[1].zhu_gua, "乾");
     EXPECT_EQ(app->m_history.m_records[3].order, 3);
-    EXPECT_FALSE(std::filesystem::exists(atB.oldBackupPath)) << "taken over by its own backup";
+    EXPECT_TRUE(std::filesystem::exists(atB.oldBackupPath)) << "nothing taken away";
+    app->CloseDatabase();
     EXPECT_EQ(HistoryStore::Inspect(atB.backupPath, false).rows, 3);
-    EXPECT_TRUE(services.m_questions.empty());
 
-    EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({}));
+    EXPECT_EQ(CodesAtStart(c.path(), LocationsFor(c.path(), home.path())), Codes({})) << "none chosen: none taken";
 }
 
 // A disk that is full where the database lives but not where the backup lives (the program on a
@@ -746,14 +679,15 @@ private:
     std::string m_folder;
 };
 
-// A copy at start that finds no room must not leave a new, empty database in its place: backed up,
-// it would replace the history it was to bring.
+// A copy at start that finds no room must not leave a new, empty database that hides the history.
+// The first copy from the program's folder fails and leaves the store closed; the backup's rows
+// need no copy at all: they are taken into the new database row by row.
 TEST(Faults, CopyAtStartThatFindsNoRoomNeverCostsTheHistory)
 {
     const struct {
         const char *name;
         bool readOnlyProgram; // the history comes from the program's folder, not from the backup
-    } cases[] = {{"the restore of the backup", false}, {"the first copy from the program folder", true}};
+    } cases[] = {{"the backup's rows taken in", false}, {"the first copy from the program folder", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder program, home;
@@ -765,9 +699,14 @@ TEST(Faults, CopyAtStartThatFindsNoRoomNeverCostsTheHistory)
         {
             DataFolderFull services(where.dataFolder);
             auto app = StartAt(services, program.path(), where);
-            ASSERT_FALSE(services.m_alerts.empty());
-            EXPECT_EQ(services.m_alerts.front(), CPredictApp::kConnectFailed);
-            EXPECT_FALSE(SaveCode(*app, 600004)) << "no save is reported that is not kept";
+            if (c.readOnlyProgram) {
+                ASSERT_FALSE(services.m_alerts.empty());
+                EXPECT_EQ(services.m_alerts.front(), CPredictApp::kConnectFailed);
+                EXPECT_FALSE(SaveCode(*app, 600004)) << "no save is reported that is not kept";
+            } else {
+                EXPECT_TRUE(services.m_alerts.empty());
+                EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600002, 600003}));
+            }
             app->CloseDatabase();
         }
         EXPECT_EQ(CodesAtStart(program.path(), where), Codes({600001, 600002, 600003}));
@@ -845,7 +784,8 @@ TEST(Faults, FirstCopyFromTheProgramFolderNeverTakesAStaleJournal)
 
 // An earlier version opened an empty database of its own in the data home beside a read-only
 // program folder (and backed it up), hiding the rows beside the program. They come along now; a
-// data home whose own database or backup holds rows keeps them.
+// data home whose own database or backup holds rows keeps them, and is offered the program
+// folder's, another database.
 TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
 {
     const struct {
@@ -878,11 +818,16 @@ TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
             ASSERT_TRUE(store.Open(database));
         }
         CScriptedServices services;
+        services.m_answers = {2}; // the program folder's database, another one, is not taken in
         auto app = StartAt(services, program.path(), where);
         EXPECT_TRUE(services.m_alerts.empty());
         EXPECT_EQ(app->m_history.m_total_count, static_cast<int>(c.seen.size()));
         if (c.ownRows.empty()) { // rows written straight into the file carry no stock code
             EXPECT_EQ(LoadedCodes(app->m_history), Codes(c.seen));
+        } else {
+            ASSERT_FALSE(services.m_questions.empty());
+            EXPECT_NE(services.m_questions.back().find(CPredictApp::DatabasePath(program.path())), std::string::npos)
+                << "offered, with its path: " << services.m_questions.back();
         }
         app->CloseDatabase();
         EXPECT_EQ(HistoryStore::Inspect(where.backupPath, false).rows, static_cast<long long>(c.seen.size()));
@@ -890,8 +835,8 @@ TEST(Faults, RowsHiddenByAnEmptyDataHomeDatabaseComeAlong)
 }
 
 // An empty database beside a read-only program is nothing to bring along: the old backup of earlier
-// versions still comes back into the new data home.
-TEST(Faults, EmptyProgramDatabaseDoesNotStopTheOldBackupComingBack)
+// versions is still offered to the new data home.
+TEST(Faults, EmptyProgramDatabaseDoesNotStopTheOldBackupBeingOffered)
 {
     TempFolder program, home;
     {
@@ -902,7 +847,10 @@ TEST(Faults, EmptyProgramDatabaseDoesNotStopTheOldBackupComingBack)
     std::filesystem::create_directories(std::filesystem::path(where.oldBackupPath).parent_path());
     std::filesystem::copy_file(std::string(TANVEL_TEST_DATA) + "/earlier-version.mdb", where.oldBackupPath);
     CScriptedServices services;
+    services.m_copy_answers = {0};
     auto app = StartAt(services, program.path(), where);
+    ASSERT_EQ(services.m_copy_offers.size(), 1u);
+    EXPECT_EQ(services.m_copy_offers[0].size(), 1u);
     EXPECT_EQ(app->m_history.m_total_count, 3);
 }
 
@@ -986,16 +934,6 @@ std::string Aside(const std::string &path)
     return (p.parent_path() / (p.stem().string() + "-20111004-102547" + p.extension().string())).string();
 }
 
-bool ExecIn(const std::string &database, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    const bool ok = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
-                    sqlite3_key(db, HistoryStore::kKey, 11) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 // Rows written straight into the database, the first `outcomes` of them with an outcome (one
 // change each), with no backup: the next exit of the program makes it.
 void AddRowsWithOutcomes(const std::string &database, int rows, int outcomes)
@@ -1023,18 +961,22 @@ void SaveFortyWithThirtyOutcomes(const Install &files)
 }
 
 // Damage anywhere in the database (not only in its newest rows) is found by the start's check and
-// told at once. The user chooses: the last good backup in its place, the damaged file kept under a
-// name with the time; or the damaged file kept in use, and the good backup left exactly as it was.
+// told at once, with what the damaged file still holds and what the last good backup holds. The
+// user chooses: a new database of both, the damaged file kept as it was under a name with the
+// time; or nothing written at all, the good backup left exactly as it was.
 TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
 {
     const struct {
         const char *name;
         bool backupBehind; // the last save's backup failed: the database holds a row more
         std::function<bool(const std::string &)> damage;
+        int leastRead;     // predictions the damaged file still gives, at least
+        int all;           // predictions in the new database: the backup's 40, and the newest where it reads
     } damages[] = {
-        {"a page of outcomes zeroed", false, [](const std::string &p) { return ZeroPageOf(p, "data_outcome"); }},
-        {"the counter's page zeroed", true, [](const std::string &p) { return ZeroPageOf(p, "history_changes"); }},
-        {"the last page cut off", true, CutLastPage},
+        {"a page of outcomes zeroed", false, [](const std::string &p) { return ZeroPageOf(p, "data_outcome"); }, 40, 40},
+        {"the counter's page zeroed", true, [](const std::string &p) { return ZeroPageOf(p, "history_changes"); }, 41, 41},
+        {"a page of old rows zeroed", true, [](const std::string &p) { return DamagePageHolding(p, "data_history", 20); }, 20, 41},
+        {"the last page cut off", true, CutLastPage, 35, 0},
     };
     for (const auto &d : damages)
         for (const bool restore : {true, false}) {
@@ -1055,27 +997,48 @@ TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
             CScriptedServices services;
             services.m_answers = {restore ? 1 : 2};
             auto app = files.Start(services);
-            const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
+            ASSERT_FALSE(services.m_questions.empty());
+            const std::string &question = services.m_questions.front();
+            // The rows still read, as the question says them; a known number where the damage spares them all.
+            std::string head = CPredictApp::kDamaged;
+            head.replace(head.find("%1"), 2, files.databasePath());
+            const std::size_t count = head.find("%2");
+            ASSERT_EQ(question.substr(0, count), head.substr(0, count));
+            const int read = std::stoi(question.substr(count));
+            EXPECT_GE(read, d.leastRead);
+            EXPECT_LE(read, d.backupBehind ? 41 : 40);
+            EXPECT_EQ(question, CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), std::to_string(read), "40"));
             const std::string aside = Aside(files.databasePath());
+            // Every row of the backup, and the newest one where the damaged file still gives it.
+            const std::vector<std::string> codes = LoadedCodes(app->m_history);
+            const bool newest = std::find(codes.begin(), codes.end(), "股票代码：600041") != codes.end();
+            const int all = restore ? 40 + (newest ? 1 : 0) : read;
+            if (restore && d.all > 0) {
+                EXPECT_EQ(all, d.all);
+            }
             if (restore) {
-                EXPECT_EQ(services.m_questions,
-                          (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
+                ASSERT_EQ(services.m_questions.size(), 2u);
+                EXPECT_EQ(services.m_questions[1],
+                          CPredictApp::Fill(CPredictApp::kRecovered, std::to_string(read), std::to_string(all - read),
+                                            std::to_string(all), aside));
                 EXPECT_EQ(FileBytes(aside), damaged) << "kept as it was, with whatever it holds";
-                EXPECT_EQ(app->m_history.m_total_count, 40);
+                EXPECT_EQ(app->m_history.m_total_count, all);
                 EXPECT_TRUE(services.m_alerts.empty());
                 EXPECT_TRUE(SaveCode(*app, 600042)) << "saves work again";
             } else {
                 EXPECT_EQ(services.m_questions, std::vector<std::string>{question});
                 EXPECT_FALSE(std::filesystem::exists(aside));
+                EXPECT_FALSE(SaveCode(*app, 600042)) << "nothing is written into the damaged file";
             }
             app->LoadHistory(); // the history page opened
             app->CloseDatabase();
             EXPECT_EQ(LookInto(files.backupPath()).integrity, "ok");
             if (restore) {
                 const RawLook database = LookInto(files.databasePath());
-                EXPECT_EQ(database.rows, 41);
+                EXPECT_EQ(database.rows, all + 1);
                 EXPECT_EQ(database.outcomes, 30);
-                EXPECT_EQ(LookInto(files.backupPath()).rows, 41);
+                EXPECT_EQ(LookInto(files.backupPath()).rows, all + 1);
+                EXPECT_FALSE(std::filesystem::exists(files.folder.file(KeptNotices::kFileName))) << "the notice was seen";
             } else {
                 EXPECT_EQ(FileBytes(files.backupPath()), good) << "the good backup is untouched";
                 EXPECT_EQ(FileBytes(files.databasePath()), damaged);
@@ -1084,7 +1047,8 @@ TEST(Faults, DamageIsToldAtTheStartAndNeverReachesTheGoodBackup)
 }
 
 // Damage that appears while the program runs is found when the exit backs up what changed: told at
-// once, with the same choice; the damaged file never replaces the good backup.
+// once, with the same choice; the damaged file never replaces the good backup, and the row saved
+// into it before the damage was known is taken into the new database.
 TEST(Faults, DamageFoundAtTheExitIsToldAndTheGoodBackupKept)
 {
     for (const bool restore : {true, false}) {
@@ -1103,17 +1067,21 @@ TEST(Faults, DamageFoundAtTheExitIsToldAndTheGoodBackupKept)
 
         services.m_answers = {restore ? 1 : 2};
         app->CloseDatabase();
-        const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "40");
+        const std::string question = CPredictApp::Fill(CPredictApp::kDamaged, files.databasePath(), "41", "40");
         const std::string aside = Aside(files.databasePath());
-        EXPECT_EQ(FileBytes(files.backupPath()), good);
         if (restore) {
             EXPECT_EQ(services.m_questions,
-                      (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRestoredDamaged, aside)}));
+                      (std::vector<std::string>{question, CPredictApp::Fill(CPredictApp::kRecovered, "41", "0", "41", aside)}));
             EXPECT_EQ(FileBytes(aside), damaged);
-            EXPECT_EQ(FileBytes(files.databasePath()), good);
+            const RawLook database = LookInto(files.databasePath());
+            EXPECT_EQ(database.rows, 41);
+            EXPECT_EQ(database.outcomes, 30) << "the outcomes the damaged page held, from the backup";
+            EXPECT_EQ(FileBytes(PreviousBackupPath(files.backupPath())), good) << "the good backup, a generation back";
+            EXPECT_EQ(LookInto(files.backupPath()).rows, 41);
         } else {
             EXPECT_EQ(services.m_questions, std::vector<std::string>{question});
             EXPECT_EQ(FileBytes(files.databasePath()), damaged);
+            EXPECT_EQ(FileBytes(files.backupPath()), good);
         }
     }
 }
@@ -1227,17 +1195,17 @@ TEST(Faults, ALockAtTheStartIsWaitedForAndNeverCostsTheNewerRows)
     }
 }
 
-// Files from elsewhere: a database copied in from another computer (its counter lower than the
-// backup's), or a valid backup of another folder put at this folder's backup path (a synced home).
-// Counters of different databases say nothing: the database in the folder is kept, and so is the
-// other file, under a name of its own; the user is told once.
-TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
+// Files from elsewhere: a database copied in from another computer, or a valid backup of another
+// folder put at this folder's backup path (a synced home). Another database's rows are taken in only
+// when the user says so, asked with both counts and dates; declined, the other file is kept under a
+// name of its own. Either way the user is asked once, and nothing is lost.
+TEST(Faults, FilesFromElsewhereAreMergedOnlyWhenTheUserSaysSo)
 {
     struct Setup {
         std::string program;
         DataLocations where;
-        int rows, outcomes; // what the folder's database holds after the start
-        int asideRows;      // what the file kept aside holds
+        int rows, outcomes; // what the folder's database holds
+        int otherRows;      // what the backup in place holds
     };
     TempFolder home, thisComputer, otherComputer, otherFolder;
     const struct {
@@ -1248,10 +1216,7 @@ TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
          [&] {
              const DataLocations here = LocationsFor(thisComputer.path(), home.path());
              SaveRun(thisComputer.path(), here, Range(700001, 700020));
-             // Deletes and renumbering raise a counter fast.
-             EXPECT_TRUE(ExecIn(CPredictApp::DatabasePath(thisComputer.path()), "UPDATE history_changes SET n = 80"));
-             SaveRun(thisComputer.path(), here, {}); // the backup in step at 80
-             AddRowsWithOutcomes(CPredictApp::DatabasePath(otherComputer.path()), 60, 15); // counter 75
+             AddRowsWithOutcomes(CPredictApp::DatabasePath(otherComputer.path()), 60, 15);
              std::filesystem::copy_file(CPredictApp::DatabasePath(otherComputer.path()),
                                         CPredictApp::DatabasePath(thisComputer.path()),
                                         std::filesystem::copy_options::overwrite_existing);
@@ -1268,34 +1233,45 @@ TEST(Faults, FilesFromElsewhereAreKeptBesideThisFoldersOwn)
              return Setup{thisComputer.path(), here, 3, 0, 7};
          }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const std::string &folder : {home.path(), thisComputer.path(), otherComputer.path(), otherFolder.path()})
-            for (const auto &e : std::filesystem::directory_iterator(folder))
-                std::filesystem::remove_all(e.path());
-        const Setup s = c.setup();
-        const std::string aside = Aside(s.where.backupPath);
-        {
+    for (const auto &c : cases)
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (merge ? ", merged" : ", declined"));
+            for (const std::string &folder : {home.path(), thisComputer.path(), otherComputer.path(), otherFolder.path()})
+                for (const auto &e : std::filesystem::directory_iterator(folder))
+                    std::filesystem::remove_all(e.path());
+            const Setup s = c.setup();
+            const std::string aside = Aside(s.where.backupPath);
+            const int rows = merge ? s.rows + s.otherRows : s.rows;
+            {
+                CScriptedServices services;
+                services.m_answers = {merge ? 1 : 2};
+                auto app = StartAt(services, s.program, s.where);
+                EXPECT_EQ(app->m_history.m_total_count, rows);
+                ASSERT_EQ(services.m_questions.size(), 2u);
+                const std::string &offer = services.m_questions[0];
+                EXPECT_NE(offer.find("数据库 " + std::to_string(s.rows) + " 条"), std::string::npos) << offer;
+                EXPECT_NE(offer.find("备份 " + std::to_string(s.otherRows) + " 条"), std::string::npos) << offer;
+                if (merge) {
+                    EXPECT_NE(services.m_questions[1].find("补回预测记录 " + std::to_string(s.otherRows) + " 条"),
+                              std::string::npos);
+                } else {
+                    EXPECT_EQ(services.m_questions[1], CPredictApp::Fill(CPredictApp::kOtherBackupKept, aside));
+                }
+                app->CloseDatabase();
+            }
+            EXPECT_EQ(LookInto(CPredictApp::DatabasePath(s.program)).outcomes, s.outcomes > 0 ? s.outcomes : -1);
+            EXPECT_EQ(LookInto(aside).rows, merge ? -1 : s.otherRows);
+            EXPECT_EQ(LookInto(s.where.backupPath).rows, rows);
             CScriptedServices services;
             auto app = StartAt(services, s.program, s.where);
-            EXPECT_EQ(app->m_history.m_total_count, s.rows);
-            EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kOtherBackupKept, aside)});
-            app->CloseDatabase();
+            EXPECT_EQ(app->m_history.m_total_count, rows);
+            EXPECT_TRUE(services.m_questions.empty()) << "asked once";
         }
-        EXPECT_EQ(LookInto(CPredictApp::DatabasePath(s.program)).outcomes, s.outcomes > 0 ? s.outcomes : -1);
-        EXPECT_EQ(LookInto(aside).rows, s.asideRows);
-        EXPECT_EQ(LookInto(s.where.backupPath).rows, s.rows);
-        CScriptedServices services;
-        auto app = StartAt(services, s.program, s.where);
-        EXPECT_EQ(app->m_history.m_total_count, s.rows);
-        EXPECT_TRUE(services.m_questions.empty()) << "told once";
-    }
 }
 
-// An older copy of the same database put in its place (an archive unpacked over the folder) gives way
-// to the backup, which is newer; the older copy is kept under a name with the time, and the user
-// told where.
-TEST(Faults, AnOlderCopyOfTheSameDatabaseGivesWayToTheBackupAndIsKept)
+// An older copy of the same database put in its place (an archive unpacked over the folder) takes
+// back from the backup every row it lacks; nothing is replaced, and the user is told.
+TEST(Faults, AnOlderCopyOfTheSameDatabaseTakesBackWhatTheBackupHolds)
 {
     Install files;
     {
@@ -1311,13 +1287,13 @@ TEST(Faults, AnOlderCopyOfTheSameDatabaseGivesWayToTheBackupAndIsKept)
     CScriptedServices services;
     auto app = files.Start(services);
     EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600001, 600002, 600003}));
-    const std::string aside = Aside(files.databasePath());
-    EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kRestoredNewer, aside)});
-    EXPECT_EQ(FileBytes(aside), older);
+    EXPECT_EQ(LoadedOrders(app->m_history), OneTo(4));
+    ASSERT_EQ(services.m_questions.size(), 1u);
+    EXPECT_NE(services.m_questions[0].find("补回预测记录 3 条"), std::string::npos) << services.m_questions[0];
 }
 
 // Every backup keeps the one it replaced as the previous generation: a backup that goes bad on the
-// disk is never the only copy.
+// disk is never the only copy. What it still holds is taken in too.
 TEST(Faults, ABackupThatGoesBadLeavesThePreviousGeneration)
 {
     Install files;
@@ -1333,20 +1309,115 @@ TEST(Faults, ABackupThatGoesBadLeavesThePreviousGeneration)
 
     CScriptedServices services;
     auto app = files.Start(services);
-    EXPECT_EQ(LoadedCodes(app->m_history), Codes({600001, 600002}));
-    EXPECT_TRUE(services.m_questions.empty());
+    const std::vector<std::string> codes = LoadedCodes(app->m_history);
+    EXPECT_GE(codes.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 2), Codes({600001, 600002}));
+    ASSERT_EQ(services.m_questions.size(), 1u) << "told what came back";
     EXPECT_TRUE(services.m_alerts.empty());
     ASSERT_TRUE(SaveCode(*app, 600004));
     app->CloseDatabase();
-    EXPECT_EQ(LookInto(files.backupPath()).rows, 3);
+    EXPECT_EQ(LookInto(files.backupPath()).rows, static_cast<long long>(codes.size()) + 1);
     EXPECT_EQ(LookInto(files.backupPath()).integrity, "ok");
     EXPECT_EQ(LookInto(previous).integrity, "ok");
 }
 
+// The disk damages the database between a change and its backup, where the change itself lies: the
+// new database made of what still reads and the backup lacks the change, so it is made again there
+// before it is reported, never reported and lost.
+class DamagedBeforeTheBackup : public CScriptedServices {
+public:
+    bool copyFile(const std::string &from, const std::string &to) override
+    {
+        if (damage && to.ends_with(".bak.new")) {
+            EXPECT_TRUE(damage(from));
+            damage = nullptr;
+        }
+        return CScriptedServices::copyFile(from, to);
+    }
+    std::function<bool(const std::string &)> damage;
+};
+
+TEST(Faults, AChangeLostWithTheDamagedFileIsMadeAgainInTheNewDatabase)
+{
+    const struct {
+        const char *name;
+        const char *table; // where the change lies
+        std::function<bool(CPredictApp &)> change;
+        std::function<bool(CPredictApp &)> holds;
+    } cases[] = {
+        {"a save", "data_history", [](CPredictApp &app) { return SaveCode(app, 600004); },
+         [](CPredictApp &app) { return LoadedCodes(app.m_history) == Codes({600001, 600002, 600003, 600004}); }},
+        {"an outcome", "data_outcome",
+         [](CPredictApp &app) {
+             std::vector<JournalRow> rows;
+             return app.m_journal.ReadAll(rows) && rows.size() == 3 && app.SetOutcome(rows[1].id, -1.25);
+         },
+         [](CPredictApp &app) {
+             std::vector<JournalRow> rows;
+             return app.m_journal.ReadAll(rows) && rows.size() == 3 && rows[1].has_outcome && rows[1].change == -1.25;
+         }},
+        {"a delete", "history_tombstone", [](CPredictApp &app) { return app.DeleteRecord(2); },
+         [](CPredictApp &app) { return LoadedCodes(app.m_history) == Codes({600001, 600003}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install files;
+        ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files));
+        {
+            CScriptedServices services;
+            auto app = files.Start(services);
+            std::vector<JournalRow> rows;
+            ASSERT_TRUE(app->m_journal.ReadAll(rows));
+            ASSERT_TRUE(app->SetOutcome(rows[0].id, 0.5)); // the outcome tables there, and in the backup
+            ASSERT_TRUE(app->DeleteRecord(3) && SaveCode(*app, 600003)); // a tombstone, likewise
+            app->CloseDatabase();
+        }
+        DamagedBeforeTheBackup services;
+        services.m_answers = {1};
+        auto app = files.Start(services);
+        const std::string database = files.databasePath();
+        services.damage = [&c](const std::string &path) { return ZeroPageOf(path, c.table); };
+        EXPECT_TRUE(c.change(*app)) << "reported done";
+        ASSERT_EQ(services.m_questions.size(), 2u) << "the damage question and what came of it";
+        EXPECT_EQ(services.m_questions[0].find("\r\n  数据库文件已损坏："), 0u);
+        EXPECT_TRUE(services.m_alerts.empty());
+        EXPECT_TRUE(c.holds(*app)) << "and done in the database open now";
+        app->CloseDatabase();
+        CScriptedServices again;
+        app = files.Start(again);
+        EXPECT_TRUE(c.holds(*app)) << "and after a restart";
+        EXPECT_TRUE(again.m_questions.empty());
+    }
+}
+
+// The previous generation goes only for a backup that holds every prediction it knew: one that holds
+// a row the new backup lacks (deleted before deletes were recorded) is kept under a name of its own.
+TEST(Faults, APreviousGenerationHoldingMoreIsKeptNotDropped)
+{
+    Install files;
+    ASSERT_NO_FATAL_FAILURE(SaveEarlierRows(files));
+    const std::string previous = PreviousBackupPath(files.backupPath());
+    ASSERT_TRUE(AddHistoryRows(previous, 1));
+    ASSERT_EQ(LookInto(previous).rows, 3);
+
+    CScriptedServices services;
+    auto app = files.Start(services);
+    EXPECT_TRUE(services.m_questions.empty()) << "in step: nothing read at the start";
+    ASSERT_TRUE(SaveCode(*app, 600004));
+    const std::string aside = Aside(previous);
+    EXPECT_EQ(services.m_questions, std::vector<std::string>{CPredictApp::Fill(CPredictApp::kPreviousKept, aside)});
+    EXPECT_EQ(LookInto(aside).rows, 3);
+    EXPECT_EQ(LookInto(previous).rows, 3) << "the backup before, one generation back";
+    EXPECT_EQ(LookInto(files.backupPath()).rows, 4);
+    ASSERT_TRUE(SaveCode(*app, 600005));
+    EXPECT_EQ(services.m_questions.size(), 1u) << "the generation before covers the one it replaces";
+}
+
 // The user's rows in the other copy of the database (in the data home while the program's folder was
-// read-only, or beside the program while it took writes) never leave the view without a word: told
-// once for each change of that copy, which stays as it is.
-TEST(Faults, RowsInTheOtherCopyAreNeverHiddenWithoutAWord)
+// read-only, or beside the program while it took writes) are taken in where they are missing, the
+// user told once for each change of that copy, which stays as it is. A data home's copy of another
+// folder is left alone.
+TEST(Faults, RowsInTheOtherCopyAreTakenInAndToldOnce)
 {
     TempFolder program, home, unrelated;
     const DataLocations writable = LocationsFor(program.path(), home.path());
@@ -1354,19 +1425,69 @@ TEST(Faults, RowsInTheOtherCopyAreNeverHiddenWithoutAWord)
     const std::string inProgram = CPredictApp::DatabasePath(program.path());
     const std::string inHome = CPredictApp::DatabasePath(readOnly.dataFolder);
     using Said = std::vector<std::string>;
+    const auto took = [](const Said &said, const std::string &from, int rows) {
+        return said.size() == 1 && said[0].find(from) != std::string::npos &&
+               said[0].find("补回预测记录 " + std::to_string(rows) + " 条") != std::string::npos;
+    };
 
     EXPECT_EQ(SaveRun(program.path(), writable, Range(600001, 600003)), Said{});
     EXPECT_EQ(SaveRun(program.path(), readOnly, {600004, 600005}), Said{}) << "brought along: nothing hidden";
     EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
-    EXPECT_EQ(SaveRun(program.path(), writable, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inHome, inProgram)});
+    EXPECT_TRUE(took(SaveRun(program.path(), writable, {}), inHome, 2));
     EXPECT_EQ(SaveRun(program.path(), writable, {600006}), Said{}) << "told once";
-    EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{CPredictApp::Fill(CPredictApp::kOtherCopyHoldsRows, inProgram, inHome)});
+    EXPECT_TRUE(took(SaveRun(program.path(), readOnly, {}), inProgram, 1));
     EXPECT_EQ(SaveRun(program.path(), readOnly, {}), Said{});
     EXPECT_EQ(SaveRun(unrelated.path(), LocationsFor(unrelated.path(), home.path()), {}), Said{})
         << "a program folder the data home's copy never came from";
 
-    EXPECT_EQ(CodesAtStart(program.path(), writable), Codes({600001, 600002, 600003, 600006}));
-    EXPECT_EQ(CodesAtStart(program.path(), readOnly), Codes(Range(600001, 600005)));
+    // Rows taken in come after those there: the same rows, each file in its own order.
+    const auto sorted = [](std::vector<std::string> codes) {
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    };
+    EXPECT_EQ(sorted(CodesAtStart(program.path(), writable)), Codes(Range(600001, 600006)));
+    EXPECT_EQ(sorted(CodesAtStart(program.path(), readOnly)), Codes(Range(600001, 600006)));
+    EXPECT_EQ(CodesAtStart(unrelated.path(), LocationsFor(unrelated.path(), home.path())), Codes({}));
+}
+
+// What index files showed of the exchanges' days goes where the predictions go: into the backup
+// as soon as it is learned, into a new folder that takes this folder's backup, and into a database
+// rebuilt after damage.
+TEST(Faults, TheExchangesDaysLearnedTravelWithThePredictions)
+{
+    const std::vector<CalendarEvidence> learned = {{20240102, true}, {20240210, false}};
+    TempFolder program, home, fresh;
+    const DataLocations here = LocationsFor(program.path(), home.path());
+    {
+        CScriptedServices services;
+        auto app = StartAt(services, program.path(), here);
+        for (int code = 600001; code <= 600060; ++code)
+            ASSERT_TRUE(SaveCode(*app, code));
+        ASSERT_TRUE(app->m_journal.AddCalendarEvidence(learned)); // after the last save's backup
+        app->CloseDatabase();
+    }
+    const auto daysIn = [](CPredictApp &app) {
+        std::vector<CalendarEvidence> days;
+        EXPECT_TRUE(app.m_journal.ReadCalendarEvidence(days));
+        return days;
+    };
+    {
+        SCOPED_TRACE("a new folder takes this folder's backup");
+        CScriptedServices services;
+        services.m_copy_answers = {0};
+        auto app = StartAt(services, fresh.path(), LocationsFor(fresh.path(), home.path()));
+        ASSERT_EQ(services.m_copy_offers.size(), 1u);
+        EXPECT_EQ(app->m_history.m_total_count, 60);
+        EXPECT_EQ(daysIn(*app), learned);
+    }
+    SCOPED_TRACE("a database rebuilt after damage");
+    ASSERT_TRUE(DamagePageHolding(CPredictApp::DatabasePath(program.path()), "data_history", 20));
+    CScriptedServices services;
+    services.m_answers = {1};
+    auto app = StartAt(services, program.path(), here);
+    ASSERT_FALSE(services.m_questions.empty()) << "the damage was told";
+    EXPECT_EQ(app->m_history.m_total_count, 60);
+    EXPECT_EQ(daysIn(*app), learned);
 }
 
 } // namespace

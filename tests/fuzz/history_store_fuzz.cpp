@@ -1,9 +1,12 @@
-// A database file of arbitrary bytes: the backup check, opening it and loading the history, and the
-// list texts the history page makes of every loaded row. A file that is no database with our key
-// must fail cleanly; one that opens may hold any values in any column.
+// A database file of arbitrary bytes: the backup check, opening it and loading the history, the
+// list texts the history page makes of every loaded row, reading it as a copy to merge (its ledger
+// and digest) and salvaging it as a damaged one. A file that is no database with our key must fail
+// cleanly; one that opens may hold any values in any column.
 
 #include "casting/HistoryListText.h"
 #include "HistoryStore.h"
+#include "RowLedger.h"
+#include "Salvage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     }
     tanvel::HistoryStore::IsUsableFile(DatabasePath());
+    if (const auto copy = tanvel::RowLedger::ReadFile(DatabasePath())) {
+        tanvel::RowLedger::Digest(copy->ledger);
+        tanvel::HistoryRecord r;
+        for (std::size_t i = 0; i < copy->ledger.rows.size() && i < 50; ++i)
+            copy->record(copy->keys[i], r);
+    }
+    {
+        const tanvel::Salvage::Result salvaged = tanvel::Salvage::FromFile(DatabasePath());
+        if (salvaged.copy.keys.size() != salvaged.copy.ledger.rows.size())
+            std::abort();
+    }
     {
         tanvel::HistoryStore store([](const std::string &) {});
         if (store.Open(DatabasePath())) {

@@ -204,32 +204,42 @@ TEST(InstallBackup, KeepsThePreviousGenerationWhenAsked)
     EXPECT_EQ(Read(previous), "third");
 }
 
-// A file kept aside survives the copy that is renamed over it afterwards, under a name with the
-// time; a second one in the same second gets a name of its own.
-TEST(KeepAside, KeepsTheFileWholeUnderANameWithTheTime)
+// A file kept aside is renamed, never copied or written: its bytes and its journal go with it under
+// a name with the time; a second one in the same second gets a name of its own.
+TEST(MoveAside, KeepsTheFileAndItsJournalUnderANameWithTheTime)
 {
     TempFolder t;
     const std::string database = t.file("tanvel.mdb");
     std::ofstream(database, std::ios::binary) << "rows of the first";
-    const std::string first = KeepAside(database, "20111004-102547");
+    std::ofstream(database + "-journal", std::ios::binary) << "its journal";
+    const std::string first = AsideName(database, "20111004-102547");
     EXPECT_EQ(first, t.file("tanvel-20111004-102547.mdb"));
-    std::ofstream(t.file("new"), std::ios::binary) << "restored";
-    ASSERT_TRUE(AtomicCopyFile(t.file("new"), database));
-    EXPECT_EQ(Read(first), "rows of the first");
-    EXPECT_EQ(Read(database), "restored");
-
-    const std::string second = KeepAside(database, "20111004-102547");
-    EXPECT_EQ(second, t.file("tanvel-20111004-102547-2.mdb"));
-    EXPECT_EQ(Read(second), "restored");
-    EXPECT_EQ(Read(first), "rows of the first");
-
-    // A journal goes with the file kept aside, so it is never played into the one that takes its place.
-    std::ofstream(database + "-journal", std::ios::binary) << "journal";
-    MoveJournal(database, second);
+    ASSERT_TRUE(MoveAside(database, first));
+    EXPECT_FALSE(std::filesystem::exists(database));
     EXPECT_FALSE(std::filesystem::exists(database + "-journal"));
-    EXPECT_EQ(Read(second + "-journal"), "journal");
+    EXPECT_EQ(Read(first), "rows of the first");
+    EXPECT_EQ(Read(first + "-journal"), "its journal");
 
-    EXPECT_EQ(KeepAside(t.file("missing.mdb"), "20111004-102547"), "");
+    std::ofstream(database, std::ios::binary) << "the next";
+    const std::string second = AsideName(database, "20111004-102547");
+    EXPECT_EQ(second, t.file("tanvel-20111004-102547-2.mdb"));
+    ASSERT_TRUE(MoveAside(database, second));
+    EXPECT_EQ(Read(second), "the next");
+    EXPECT_EQ(Read(first), "rows of the first");
+
+    EXPECT_FALSE(MoveAside(t.file("missing.mdb"), t.file("missing-1.mdb")));
+}
+
+TEST(AtomicWriteFile, WritesTheWholeTextOrLeavesTheFile)
+{
+    TempFolder t;
+    const std::string target = t.file("sub/notes.txt");
+    ASSERT_TRUE(AtomicWriteFile(target, "first\n"));
+    ASSERT_TRUE(AtomicWriteFile(target, "second"));
+    EXPECT_EQ(Read(target), "second");
+    std::filesystem::create_directory(t.file("folder"));
+    EXPECT_FALSE(AtomicWriteFile(t.file("folder"), "over a folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(t.file("folder")));
 }
 
 TEST(RemoveLeftoverCopies, RemovesOnlyTheTemporariesOfThatTarget)
