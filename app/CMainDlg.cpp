@@ -194,7 +194,8 @@ void CMainDlg::ShowPage(int step, bool viewing)
 
 void CMainDlg::OnStart()
 {
-    m_app.OpenDatabase(); // the setup dialog reads the saved predictions: a press before the store opened waits
+    // The setup dialog shows before the store opens: it needs the saved predictions only for its
+    // date rules, and opens the store itself once it is drawn.
     if (!AskBeforeLeaving())
         return;
     COleDateTime date;
@@ -227,6 +228,7 @@ void CMainDlg::OnProfile()
 
 void CMainDlg::OnJournal()
 {
+    m_app.OpenDatabase(); // as for the history button
     if (!AskBeforeLeaving())
         return;
     m_date_label->setText(QString());

@@ -24,10 +24,17 @@ void InstallProgramFonts()
 
 namespace {
 
-// Watches the window for its first paint, then leaves the rest of that paint to finish.
+// How long after the first paint the open waits for a click the user sent at once, which it would
+// otherwise keep waiting: the window a click opens is drawn first, then opens the store itself
+// where it needs it.
+constexpr int kSettleMs = 100;
+
+// Watches the window for its first paint, then leaves the rest of that paint, and the user's first
+// click, to go first.
 class FirstPaintWatch : public QObject {
 public:
-    FirstPaintWatch(QWidget &window, std::function<void()> open) : QObject(&window), m_open(std::move(open))
+    FirstPaintWatch(QWidget &window, std::function<void()> open)
+        : QObject(&window), m_window(window), m_open(std::move(open))
     {
         window.installEventFilter(this);
     }
@@ -37,15 +44,24 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_open();
-                deleteLater();
-            });
+            QTimer::singleShot(kSettleMs, this, &FirstPaintWatch::Open);
         }
         return false;
     }
 
 private:
+    void Open()
+    {
+        // A dialog the click opened over the window is left alone until it has ended.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &m_window) {
+            QTimer::singleShot(kSettleMs, this, &FirstPaintWatch::Open);
+            return;
+        }
+        m_open();
+        deleteLater();
+    }
+
+    QWidget &m_window;
     std::function<void()> m_open;
 };
 

@@ -13,9 +13,10 @@ namespace tanvel {
 // the default font.
 void InstallProgramFonts();
 
-// Runs open once, after the window has been painted for the first time: the database's checks,
-// restore and key stretch then keep no one waiting for the window. What needs the database before
-// then calls the same opening itself.
+// Runs open once, after the window has been painted for the first time and a click the user sent
+// at once has been answered (while a dialog is open over the window, once it has ended): the
+// database's checks, restore and key stretch then keep no one waiting for the window. What needs
+// the database before then calls the same opening itself.
 void OpenAfterFirstPaint(QWidget &window, std::function<void()> open);
 
 } // namespace tanvel

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tanvel {
@@ -36,6 +37,11 @@ bool SystemIsOnline()
 bool OpenHelpWithSystem(const std::string &)
 {
     return false;
+}
+
+void HandMemoryBack()
+{
+    malloc_trim(0);
 }
 
 void StartAgain(char **argv)

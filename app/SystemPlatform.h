@@ -1,7 +1,7 @@
 #pragma once
 
 // What the running program asks of the system under it, where Linux and Windows differ: its own
-// folder, the network, the system's help viewer and a new start of itself.
+// folder, the network, the system's help viewer, free memory and a new start of itself.
 
 #include <string>
 
@@ -18,6 +18,9 @@ bool SystemIsOnline();
 // Windows' HTML Help (hh.exe). False where the system has none (Linux) or it could not start; the
 // program's help window shows the book then.
 bool OpenHelpWithSystem(const std::string &book);
+
+// Hands the memory the allocator keeps free back to the system, after a large dialog is gone.
+void HandMemoryBack();
 
 // Starts the program again with the same arguments in place of this one, keeping the environment.
 // Returns only when that could not be done.

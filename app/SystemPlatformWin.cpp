@@ -10,6 +10,7 @@
 #include <wininet.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace tanvel {
@@ -46,6 +47,11 @@ bool OpenHelpWithSystem(const std::string &book)
     file = QDir::toNativeSeparators(QDir(QDir::currentPath()).absoluteFilePath(file));
     target = topic < 0 ? file : file + target.mid(topic);
     return QProcess::startDetached(QStringLiteral("hh.exe"), {target});
+}
+
+void HandMemoryBack()
+{
+    _heapmin();
 }
 
 void StartAgain(char **)

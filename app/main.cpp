@@ -11,6 +11,7 @@
 #include "CSystemServices.h"
 #include "DatabaseFiles.h"
 #include "drawing/DrawnArt.h"
+#include "DrawnPictures.h"
 #include "ProgramSetup.h"
 #include "QtChinese.h"
 #include "SystemPlatform.h"
@@ -19,7 +20,10 @@
 #include "CHelpWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -42,6 +46,11 @@ int main(int argc, char **argv)
     InstallProgramFonts();
     InstallQtChinese();
     installDrawnArt();
+    // Pictures drawn at a screen's ratio are kept between runs; another build draws them anew.
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    SetPictureFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tanvel"),
+                     QString::number(program.size(), 16) + QLatin1Char('-') +
+                         QString::number(program.lastModified().toMSecsSinceEpoch(), 16));
 
     // Bitmaps and the database are found by relative name beside the program.
     QDir::setCurrent(QString::fromStdString(folder));

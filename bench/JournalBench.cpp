@@ -6,9 +6,10 @@
 // already in memory), then the same with the writes in one transaction; and reading a file of
 // 8,000 trading days (1992–2024 by the exchanges' calendar) as a broker's program exports it.
 //
-// Goals: statistics with the filter, the information test among them, under 100 ms; the preview
+// Goals: statistics with the filter, the information test among them, under 50 ms; the preview
 // under 50 ms; the 8,000-row file read under 50 ms.
 
+#include "BenchRows.h"
 #include "HistoryStore.h"
 #include "journal/ImportWrites.h"
 #include "journal/JournalImport.h"
@@ -49,39 +50,6 @@ std::string Folder()
     return folder.path;
 }
 
-// Weekdays from 2011-01-03 on, as OLE dates (2011-01-03 is 40546).
-double TradingDay(int k)
-{
-    return 40546.0 + (k / 5) * 7 + k % 5;
-}
-
-// rows predictions on consecutive trading days, every trigram and line; all about the market, or
-// every second one about a stock.
-void AddPredictions(HistoryStore &store, int rows, bool allMarket)
-{
-    sqlite3 *db = store.connection();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO data_history (\"order\", obj_date, zhu_gua, yao, hu_gua, bian_gua, make_gua_way, "
-                       "peihe_way, m_top_gua, m_bottom_gua, m_change_yao) VALUES (?, ?, '乾', '初爻动', '乾', '姤', "
-                       "'时间起卦法', ?, ?, ?, ?)",
-                       -1, &ins, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        sqlite3_bind_int(ins, 1, i + 1);
-        sqlite3_bind_double(ins, 2, TradingDay(i % 2500));
-        sqlite3_bind_text(ins, 3, allMarket || i % 2 ? "无" : "股票代码：600036", -1, SQLITE_STATIC);
-        sqlite3_bind_int(ins, 4, i % 8 + 1);
-        sqlite3_bind_int(ins, 5, i / 8 % 8 + 1);
-        sqlite3_bind_int(ins, 6, i % 6 + 1);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    store.LoadHistory();
-}
-
 // A data site's CSV of ten years of trading days, newest first.
 std::string TenYearFile()
 {
@@ -107,13 +75,7 @@ void FillJournal(HistoryStore &store, const std::string &path, int rows)
     std::filesystem::remove(path);
     store.Open(path);
     AddPredictions(store, rows, false);
-    JournalStore journal(store);
-    std::vector<JournalRow> all;
-    journal.ReadAll(all);
-    std::vector<ImportWrite> writes;
-    for (const JournalRow &r : all)
-        writes.push_back({r.id, false, static_cast<double>(r.id % 701 - 350) / 100.0});
-    journal.ApplyImport(writes, "bench.csv");
+    AddOutcomes(store, rows);
 }
 
 void BM_Statistics(benchmark::State &state)
@@ -261,7 +223,7 @@ void BM_ReadEightThousandRows(benchmark::State &state)
     int rows = 0;
     for (double day = COleDateTime(1992, 1, 2).m_dt; rows < 8000; ++day) {
         const COleDateTime d(day);
-        const int ymd = d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+        const int ymd = d.GetYmd();
         if (ExchangeDays::Table().Kind(ymd) != DayKind::Trading)
             continue;
         close *= 1 + ((rows * 7919) % 41 - 20) / 1000.0;

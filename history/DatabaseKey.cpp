@@ -4,6 +4,10 @@
 #include "base/LibraryNames.h"
 #include "base/Utf8Path.h"
 
+#if __has_include(<nettle/pbkdf2.h>)
+#include <nettle/pbkdf2.h>
+#define TANVEL_HAS_NETTLE 1
+#endif
 #include <openssl/evp.h>
 
 #include <fstream>
@@ -13,13 +17,37 @@ namespace tanvel {
 
 namespace {
 
-// OpenSSL, opened with the first database as SQLCipher (which needs it too) is: see SqliteLibrary.h.
+// Both opened with the first database, as SQLCipher (which needs OpenSSL too) is: see
+// SqliteLibrary.h. OpenSSL stands in where Nettle is missing.
+#ifdef TANVEL_HAS_NETTLE
+struct Nettle {
+    LazyLibrary library{kNettleLibrary};
+    TANVEL_LAZY_FUNCTION(library, nettle_pbkdf2_hmac_sha1);
+};
+#endif
+
 struct Libcrypto {
     LazyLibrary library{kCryptoLibrary};
     TANVEL_LAZY_FUNCTION(library, PKCS5_PBKDF2_HMAC_SHA1);
 };
 
 } // namespace
+
+bool StretchPassphrase(std::string_view passphrase, std::span<const std::uint8_t> salt, int rounds,
+                       std::span<std::uint8_t> key)
+{
+#ifdef TANVEL_HAS_NETTLE
+    if (const Nettle *nettle = LoadedFunctions<Nettle>()) {
+        nettle->nettle_pbkdf2_hmac_sha1(passphrase.size(), reinterpret_cast<const std::uint8_t *>(passphrase.data()),
+                                        static_cast<unsigned>(rounds), salt.size(), salt.data(), key.size(), key.data());
+        return true;
+    }
+#endif
+    const Libcrypto *crypto = LoadedFunctions<Libcrypto>();
+    return crypto && crypto->PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
+                                                    static_cast<int>(salt.size()), rounds, static_cast<int>(key.size()),
+                                                    key.data()) == 1;
+}
 
 std::string KeyForFile(const std::string &path, std::string_view passphrase)
 {
@@ -30,21 +58,17 @@ std::string KeyForFile(const std::string &path, std::string_view passphrase)
     if (!salted)
         return std::string(passphrase);
 
-    using Key = std::array<unsigned char, 32>;
+    using Key = std::array<std::uint8_t, 32>;
     static std::map<std::pair<std::string, Salt>, Key> known;
     auto [it, added] = known.try_emplace({std::string(passphrase), salt});
-    const Libcrypto *crypto = LoadedFunctions<Libcrypto>();
-    if (added && (!crypto ||
-        crypto->PKCS5_PBKDF2_HMAC_SHA1(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
-                               static_cast<int>(salt.size()), kKeyRounds, static_cast<int>(it->second.size()),
-                               it->second.data()) != 1)) {
+    if (added && !StretchPassphrase(passphrase, salt, kKeyRounds, it->second)) {
         known.erase(it);
         return std::string(passphrase); // SQLCipher stretches it itself
     }
 
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string raw = "x'";
-    for (unsigned char b : it->second) {
+    for (std::uint8_t b : it->second) {
         raw += kHex[b >> 4];
         raw += kHex[b & 15];
     }

@@ -115,7 +115,9 @@ int HistoryStore::Connect(const std::string &path, int flags)
 {
     Close();
     const std::string key = KeyForFile(path, kKey);
-    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, flags, nullptr) != SQLITE_OK ||
+    // One thread at a time uses the connection, so SQLite need not lock it for every call: a read
+    // of the journal asks for each column of 100,000 rows.
+    if (Sql().sqlite3_open_v2(path.c_str(), &m_connection, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         Sql().sqlite3_key(m_connection, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
         Close();
         return -1;

@@ -67,6 +67,9 @@ public:
     std::string Identity() const;
     // The open connection, for the journal's own table beside data_history.
     sqlite3 *connection() const { return m_connection; }
+    // The number of rows, from the counter the triggers keep (counted where a file has none);
+    // SQLite's result.
+    static int ReadCount(sqlite3 *db, int &count);
     // Reads obj_date … m_change_yao of a row selected in the table's column order, obj_date being
     // column `first`; the order is left to the caller.
     static void ReadRecordColumns(sqlite3_stmt *s, int first, HistoryRecord &r);
@@ -152,7 +155,6 @@ private:
     bool Exec(const char *sql);
     bool AddMissingTables();
     // Each returns SQLite's result: SQLITE_OK, or the error that stopped it.
-    static int ReadCount(sqlite3 *db, int &count);
     static int ReadChanges(sqlite3 *db, long long &changes);
     static int ReadIdentity(sqlite3 *db, std::string &identity);
     static int Check(sqlite3 *db);

@@ -1,13 +1,15 @@
 #include "JournalStore.h"
 
 #include "HistoryStore.h"
-#include "OutcomeWriter.h"
 #include "RowLedger.h"
 #include "SqlStatement.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <type_traits>
 
 namespace tanvel {
 
@@ -72,13 +74,53 @@ CREATE TRIGGER IF NOT EXISTS data_outcome_halted_removed AFTER DELETE ON data_ou
 BEGIN UPDATE history_changes SET n = n + 1; END;
 )sql";
 
+// Added later still: the prediction's facts beside its outcome, copied from its data_history row
+// (which never changes) by the statement that writes the outcome, so the statistics read this
+// table alone: data_history holds every prediction with its texts and is several times the size.
+// They are kept small, as the statistics read every row: the date; the trigrams and the changing
+// line as one number, (top * 9 + bottom) * 7 + line, NULL where one is out of range; the target
+// (PredictionTarget) rather than the whole combination. Rows an earlier version writes have them
+// NULL and are looked up, as are those with no number.
+constexpr const char *kFactsSchema = R"sql(
+ALTER TABLE data_outcome ADD COLUMN fact_date REAL;
+ALTER TABLE data_outcome ADD COLUMN fact_gua INTEGER;
+ALTER TABLE data_outcome ADD COLUMN fact_target TEXT;
+)sql";
+constexpr const char *kFactColumns = "fact_date, fact_gua, fact_target";
+// What they are made of in data_history.
+constexpr const char *kHistoryFactColumns = "obj_date, m_top_gua, m_bottom_gua, m_change_yao, peihe_way";
+
+// The facts of the data_history row h, for kFactColumns. The target is cut from the combination
+// bytewise, as PredictionTarget cuts it.
+const std::string &HistoryFacts()
+{
+    static const std::string facts = [] {
+        std::string prefix;
+        for (const char c : kStockPrefix) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+            prefix += hex;
+        }
+        const std::string bytes = std::to_string(kStockPrefix.size());
+        return "h.obj_date, CASE WHEN h.m_top_gua BETWEEN 0 AND 8 AND h.m_bottom_gua BETWEEN 0 AND 8 AND "
+               "h.m_change_yao BETWEEN 0 AND 6 THEN (h.m_top_gua * 9 + h.m_bottom_gua) * 7 + h.m_change_yao END, "
+               "CASE WHEN substr(CAST(h.peihe_way AS BLOB), 1, " + bytes + ") = X'" + prefix +
+               "' THEN CAST(substr(CAST(h.peihe_way AS BLOB), " + bytes + " + 1) AS TEXT) END";
+    }();
+    return facts;
+}
+
+// Fills the facts of the rows the first version and earlier builds wrote, with the columns.
+std::string FillFacts()
+{
+    return std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
+           ") SELECT o.history_id, o.change, o.by_hand, o.file, " + HistoryFacts() +
+           " FROM data_outcome o JOIN data_history h ON h.id = o.history_id;";
+}
+
 constexpr const char *kHistoryColumns =
     R"(h.id, h."order", h.obj_date, h.zhu_gua, h.yao, h.hu_gua, h.bian_gua, h.make_gua_way, h.peihe_way, )"
     R"(h.m_top_gua, h.m_bottom_gua, h.m_change_yao)";
-
-using Held = OutcomeWriter::Held;
-constexpr int kChange = OutcomeWriter::kChange;
-constexpr int kHalted = OutcomeWriter::kHalted;
 
 } // namespace
 
@@ -106,8 +148,11 @@ JournalStore::Schema JournalStore::ReadSchemaOf(sqlite3 *db)
     }
     if (schema.outcome) {
         Stmt columns = Prepare(db, "PRAGMA table_info(data_outcome)");
-        while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW)
-            schema.file |= sql::Text(columns.get(), 1) == "file";
+        while (columns && Sql().sqlite3_step(columns.get()) == SQLITE_ROW) {
+            const std::string column = sql::Text(columns.get(), 1);
+            schema.file |= column == "file";
+            schema.facts |= column == "fact_gua";
+        }
     }
     return schema;
 }
@@ -120,7 +165,7 @@ bool JournalStore::EnsureTables()
 bool JournalStore::EnsureTablesIn(sqlite3 *db)
 {
     const Schema schema = ReadSchemaOf(db);
-    if (schema.Whole())
+    if (schema.Whole() && schema.facts)
         return true;
     // The store adds the counter to every file it can write; a file without it (one opened
     // read-only) gets no outcome table either.
@@ -130,17 +175,17 @@ bool JournalStore::EnsureTablesIn(sqlite3 *db)
     Transaction t(db);
     const auto exec = [db](const char *text) { return Sql().sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; };
     return t.IsOpen() && (schema.outcome || exec(kOutcomeSchema)) && (schema.file || exec(kFileColumn)) &&
-           exec(kLaterSchema) && RowLedger::AddOutcomeTriggers(db) && t.Commit();
+           exec(kLaterSchema) &&
+           // Copying the facts beside the outcomes is no setting of an outcome: the ledger's times stay.
+           (schema.facts || (RowLedger::DropOutcomeTriggers(db) && exec(kFactsSchema) && exec(FillFacts().c_str()))) &&
+           RowLedger::AddOutcomeTriggers(db) && t.Commit();
 }
 
-bool JournalStore::Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows)
+std::string JournalStore::HeldColumns(const Schema &schema)
 {
-    rows.clear();
-    const Schema schema = ReadSchema();
-    std::string text = std::string("SELECT ") + kHistoryColumns;
     const bool files = schema.Whole();
-    text += schema.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL")
-                           : ", NULL, NULL, NULL";
+    std::string text = schema.outcome ? (files ? ", o.change, o.by_hand, fo.name" : ", o.change, o.by_hand, NULL")
+                                      : ", NULL, NULL, NULL";
     text += files ? ", s.history_id IS NOT NULL, fs.name" : ", 0, NULL";
     text += " FROM data_history h";
     if (schema.outcome)
@@ -149,8 +194,34 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         text += " LEFT JOIN data_outcome_file fo ON fo.id = o.file"
                 " LEFT JOIN data_outcome_halted s ON s.history_id = h.id"
                 " LEFT JOIN data_outcome_file fs ON fs.id = s.file";
-    text += where + " ORDER BY h.id";
-    Stmt s = Prepare(Connection(), text);
+    return text;
+}
+
+namespace {
+
+// What a prediction holds, from the columns HeldColumns gives, at c on.
+template <typename Row> void ReadHeld(sqlite3_stmt *p, int c, Row &row)
+{
+    row.has_outcome = Sql().sqlite3_column_type(p, c) != SQLITE_NULL;
+    if (row.has_outcome) {
+        row.change = Sql().sqlite3_column_double(p, c);
+        row.by_hand = Sql().sqlite3_column_int(p, c + 1) != 0;
+        if constexpr (std::is_same_v<Row, JournalRow>)
+            row.source = sql::Text(p, c + 2);
+    } else if (Sql().sqlite3_column_int(p, c + 3) != 0) {
+        row.suspended = true;
+        if constexpr (std::is_same_v<Row, JournalRow>)
+            row.source = sql::Text(p, c + 4);
+    }
+}
+
+} // namespace
+
+bool JournalStore::Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows)
+{
+    rows.clear();
+    Stmt s = Prepare(Connection(), std::string("SELECT ") + kHistoryColumns + HeldColumns(ReadSchema()) + where +
+                                       " ORDER BY h.id");
     if (!s)
         return false;
     int rc;
@@ -162,15 +233,29 @@ bool JournalStore::Read(const std::string &where, int firstPosition, std::vector
         HistoryRecord &r = row.record;
         r.order = position++; // the orders stay 1 … rows, so a row's order is its position
         HistoryStore::ReadRecordColumns(p, 2, r);
-        row.has_outcome = Sql().sqlite3_column_type(p, 12) != SQLITE_NULL;
-        if (row.has_outcome) {
-            row.change = Sql().sqlite3_column_double(p, 12);
-            row.by_hand = Sql().sqlite3_column_int(p, 13) != 0;
-            row.source = sql::Text(p, 14);
-        } else if (Sql().sqlite3_column_int(p, 15) != 0) {
-            row.suspended = true;
-            row.source = sql::Text(p, 16);
-        }
+        ReadHeld(p, 12, row);
+        rows.push_back(std::move(row));
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool JournalStore::ReadImportRows(std::vector<ImportRow> &rows)
+{
+    rows.clear();
+    Stmt s = Prepare(Connection(), "SELECT h.id, h.obj_date, h.peihe_way" + HeldColumns(ReadSchema()) + " ORDER BY h.id");
+    if (!s)
+        return false;
+    int rc;
+    HistoryRecord record;
+    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
+        sqlite3_stmt *p = s.get();
+        ImportRow row;
+        row.id = Sql().sqlite3_column_int64(p, 0);
+        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, 1));
+        row.ymd = RecordYmd(record);
+        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 2));
+        row.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 2))));
+        ReadHeld(p, 3, row);
         rows.push_back(std::move(row));
     }
     return rc == SQLITE_DONE;
@@ -186,8 +271,19 @@ bool JournalStore::ReadRange(int first, int count, std::vector<JournalRow> &rows
     rows.clear();
     if (first < 1 || count <= 0)
         return first >= 1;
-    const std::string where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id LIMIT " +
-                              std::to_string(count) + " OFFSET " + std::to_string(first - 1) + ")";
+    // OFFSET walks every row it skips: rows nearer the end are counted from there.
+    int total = 0;
+    std::string where;
+    if (HistoryStore::ReadCount(Connection(), total) == SQLITE_OK && first - 1 > total - first) {
+        const int last = std::min(total, first + count - 1);
+        if (last < first)
+            return true;
+        where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id DESC LIMIT " + std::to_string(last - first + 1) +
+                " OFFSET " + std::to_string(total - last) + ")";
+    } else {
+        where = " WHERE h.id IN (SELECT id FROM data_history ORDER BY id LIMIT " + std::to_string(count) + " OFFSET " +
+                std::to_string(first - 1) + ")";
+    }
     return Read(where, first, rows);
 }
 
@@ -197,50 +293,188 @@ bool JournalStore::ReadEntries(std::vector<JournalEntry> &entries)
     const Schema schema = ReadSchema();
     if (!schema.outcome)
         return Prepare(Connection(), "SELECT 1 FROM data_history LIMIT 1") != nullptr;
-    std::string text = "SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, o.change, 0, h.id "
-                       "FROM data_outcome o JOIN data_history h ON h.id = o.history_id";
-    if (schema.Whole())
-        text += " UNION ALL SELECT h.obj_date, h.m_top_gua, h.m_bottom_gua, h.m_change_yao, h.peihe_way, 0, 1, h.id "
-                "FROM data_outcome_halted s JOIN data_history h ON h.id = s.history_id "
-                "WHERE s.history_id NOT IN (SELECT history_id FROM data_outcome)";
-    Stmt s = Prepare(Connection(), text);
-    if (!s)
-        return false;
+
+    const SqliteLibrary &sql = Sql(); // once, for the loops below
+    // Room for an entry per prediction, which bounds them: a growing vector would hold its old
+    // and its new block at once (half as much again at the peak), and what stays unused is
+    // never touched, so it takes no memory.
+    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     // Ratings by trigrams and line, looked up once each.
     std::array<std::array<int, 3>, 9 * 9 * 7> ratings{};
     std::array<bool, 9 * 9 * 7> known{};
-    entries.reserve(static_cast<std::size_t>(std::max(0, m_history.m_total_count)));
     HistoryRecord record;
-    int rc;
-    while ((rc = Sql().sqlite3_step(s.get())) == SQLITE_ROW) {
-        sqlite3_stmt *p = s.get();
-        record.obj_date = COleDateTime(Sql().sqlite3_column_double(p, 0));
-        record.m_top_gua = Sql().sqlite3_column_int(p, 1);
-        record.m_bottom_gua = Sql().sqlite3_column_int(p, 2);
-        record.m_change_yao = Sql().sqlite3_column_int(p, 3);
-        JournalEntry e;
-        e.ymd = RecordYmd(record);
-        e.change = Sql().sqlite3_column_double(p, 5);
-        e.suspended = Sql().sqlite3_column_int(p, 6) != 0;
-        e.id = Sql().sqlite3_column_int64(p, 7);
-        // The target straight from the column's bytes: most rows name none, and a code is short.
-        const auto *way = reinterpret_cast<const char *>(Sql().sqlite3_column_text(p, 4));
-        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(Sql().sqlite3_column_bytes(p, 4))));
+    const auto rate = [&](JournalEntry &e) {
         const bool inRange = record.m_top_gua >= 0 && record.m_top_gua <= 8 && record.m_bottom_gua >= 0 &&
                              record.m_bottom_gua <= 8 && record.m_change_yao >= 0 && record.m_change_yao <= 6;
-        if (inRange) {
-            const auto k = static_cast<std::size_t>((record.m_top_gua * 9 + record.m_bottom_gua) * 7 + record.m_change_yao);
-            if (!known[k]) {
-                ratings[k] = RecordRatings(record);
-                known[k] = true;
-            }
-            e.scores = ratings[k];
-        } else {
+        if (!inRange) {
             e.scores = RecordRatings(record);
+            return;
         }
-        entries.push_back(std::move(e));
+        const auto k = static_cast<std::size_t>((record.m_top_gua * 9 + record.m_bottom_gua) * 7 + record.m_change_yao);
+        if (!known[k]) {
+            ratings[k] = RecordRatings(record);
+            known[k] = true;
+        }
+        e.scores = ratings[k];
+    };
+    // The entry of a prediction whose data_history columns (kHistoryFactColumns) stand in p from
+    // column 1 on.
+    const auto entry = [&](sqlite3_stmt *p, long long id, double change, bool suspended) {
+        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, 1));
+        record.m_top_gua = sql.sqlite3_column_int(p, 2);
+        record.m_bottom_gua = sql.sqlite3_column_int(p, 3);
+        record.m_change_yao = sql.sqlite3_column_int(p, 4);
+        JournalEntry e;
+        e.ymd = RecordYmd(record);
+        e.change = suspended ? 0 : change;
+        e.suspended = suspended;
+        e.id = id;
+        // The target straight from the column's bytes: most rows name none, and a code is short.
+        const auto *way = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, 5));
+        e.target = PredictionTarget(std::string_view(way ? way : "", static_cast<std::size_t>(sql.sqlite3_column_bytes(p, 5))));
+        rate(e);
+        return e;
+    };
+    // The entry of an outcome whose facts (kFactColumns) stand in p from column 2 on, the number of
+    // the trigrams and line in range.
+    const auto stored = [&](sqlite3_stmt *p, long long id, double change, int gua) {
+        record.obj_date = COleDateTime(sql.sqlite3_column_double(p, 2));
+        record.m_top_gua = gua / 63;
+        record.m_bottom_gua = gua / 7 % 9;
+        record.m_change_yao = gua % 7;
+        JournalEntry e;
+        e.ymd = RecordYmd(record);
+        e.change = change;
+        e.id = id;
+        const auto *target = reinterpret_cast<const char *>(sql.sqlite3_column_text(p, 4));
+        if (target)
+            e.target.assign(target, static_cast<std::size_t>(sql.sqlite3_column_bytes(p, 4)));
+        rate(e);
+        return e;
+    };
+
+    // The changes with their facts beside them as they stand, by key; those an earlier version
+    // wrote without them, and the halted days, are looked up in data_history.
+    struct Outcome {
+        long long id;
+        double change;
+        bool suspended;
+    };
+    std::vector<Outcome> lookups;
+    {
+        Stmt s = Prepare(Connection(), schema.facts ? std::string("SELECT history_id, change, ") + kFactColumns +
+                                                          " FROM data_outcome ORDER BY history_id"
+                                                    : std::string("SELECT history_id, change, NULL, NULL FROM data_outcome "
+                                                                  "ORDER BY history_id"));
+        if (!s)
+            return false;
+        sqlite3_stmt *p = s.get();
+        int rc;
+        while ((rc = sql.sqlite3_step(p)) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(p, 0);
+            const double change = sql.sqlite3_column_double(p, 1);
+            const int gua = sql.sqlite3_column_type(p, 3) == SQLITE_NULL ? -1 : sql.sqlite3_column_int(p, 3);
+            if (gua < 0 || gua >= 9 * 9 * 7)
+                lookups.push_back({id, change, false});
+            else
+                entries.push_back(stored(p, id, change, gua));
+        }
+        if (rc != SQLITE_DONE)
+            return false;
     }
-    return rc == SQLITE_DONE;
+    if (schema.Whole()) {
+        Stmt s = Prepare(Connection(), "SELECT history_id FROM data_outcome_halted ORDER BY history_id");
+        if (!s)
+            return false;
+        // A change counts before a halt: an earlier version may have written one over it. Both lists
+        // of changes are in key order, as the halts are.
+        const std::size_t changes = lookups.size();
+        std::size_t withFacts = 0, without = 0;
+        int rc;
+        while ((rc = sql.sqlite3_step(s.get())) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(s.get(), 0);
+            while (withFacts < entries.size() && entries[withFacts].id < id)
+                ++withFacts;
+            while (without < changes && lookups[without].id < id)
+                ++without;
+            const bool changed = (withFacts < entries.size() && entries[withFacts].id == id) ||
+                                 (without < changes && lookups[without].id == id);
+            if (!changed)
+                lookups.push_back({id, 0, true});
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+        std::inplace_merge(lookups.begin(), lookups.begin() + static_cast<std::ptrdiff_t>(changes), lookups.end(),
+                           [](const Outcome &a, const Outcome &b) { return a.id < b.id; });
+    }
+    if (lookups.empty())
+        return true;
+
+    // Many are read in one pass over the table in key order; a few are looked up each, as a pass
+    // would read every prediction for them.
+    int total = 0;
+    const bool pass = HistoryStore::ReadCount(Connection(), total) != SQLITE_OK ||
+                      static_cast<long long>(lookups.size()) * 16 >= total;
+    Stmt s = Prepare(Connection(), std::string("SELECT id, ") + kHistoryFactColumns +
+                                       (pass ? " FROM data_history WHERE id >= ? ORDER BY id" : " FROM data_history WHERE id = ?"));
+    if (!s)
+        return false;
+    std::vector<JournalEntry> looked;
+    looked.reserve(lookups.size());
+    sqlite3_stmt *p = s.get();
+    if (pass) {
+        if (!Bind(p, 1, lookups.front().id))
+            return false;
+        auto next = lookups.begin();
+        int rc = SQLITE_DONE;
+        while (next != lookups.end() && (rc = sql.sqlite3_step(p)) == SQLITE_ROW) {
+            const long long id = sql.sqlite3_column_int64(p, 0);
+            while (next != lookups.end() && next->id < id) // a prediction deleted without its outcome
+                ++next;
+            if (next != lookups.end() && next->id == id) {
+                looked.push_back(entry(p, id, next->change, next->suspended));
+                ++next;
+            }
+        }
+        if (next != lookups.end() && rc != SQLITE_DONE)
+            return false;
+    } else {
+        for (const Outcome &o : lookups) {
+            if (!Bind(p, 1, o.id))
+                return false;
+            const int rc = sql.sqlite3_step(p);
+            if (rc == SQLITE_ROW)
+                looked.push_back(entry(p, o.id, o.change, o.suspended));
+            if (sql.sqlite3_reset(p) != SQLITE_OK || (rc != SQLITE_ROW && rc != SQLITE_DONE))
+                return false;
+        }
+    }
+    // Both in the order of the table.
+    std::vector<JournalEntry> both;
+    both.reserve(entries.size() + looked.size());
+    std::merge(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
+               std::make_move_iterator(looked.begin()), std::make_move_iterator(looked.end()), std::back_inserter(both),
+               [](const JournalEntry &a, const JournalEntry &b) { return a.id < b.id; });
+    entries = std::move(both);
+    return true;
+}
+
+JournalStore::Entries JournalStore::SharedEntries()
+{
+    // Every change to the predictions or their outcomes raises the counter in its own transaction;
+    // a file without one is read each time.
+    const long long changes = m_history.Changes();
+    const std::string identity = m_history.Identity();
+    if (m_entries && changes >= 0 && changes == m_entries_changes && identity == m_entries_identity)
+        return m_entries;
+    m_entries.reset(); // the old ones are not kept beside the new while these are read
+    auto entries = std::make_shared<std::vector<JournalEntry>>();
+    if (!ReadEntries(*entries))
+        return nullptr;
+    m_entries = std::move(entries);
+    m_entries_changes = changes;
+    m_entries_identity = identity;
+    return m_entries;
 }
 
 bool JournalStore::ReadAt(int position, JournalRow &row)
@@ -269,8 +503,9 @@ bool JournalStore::SetOutcome(long long id, double change)
     Transaction t(Connection());
     m_history.StampNow();
     // The SQLCipher of Debian 12 is SQLite 3.15: no upsert, so a row is replaced whole.
-    Stmt s = Prepare(Connection(), "INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) "
-                                   "SELECT id, ?, 1 FROM data_history WHERE id = ?");
+    Stmt s = Prepare(Connection(), std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, ") +
+                                       kFactColumns + ") SELECT h.id, ?, 1, " + HistoryFacts() +
+                                       " FROM data_history h WHERE h.id = ?");
     Stmt halt = Prepare(Connection(), "DELETE FROM data_outcome_halted WHERE history_id = ?");
     return t.IsOpen() && s && halt && Sql().sqlite3_bind_double(s.get(), 1, change) == SQLITE_OK && Bind(s.get(), 2, id) &&
            Sql().sqlite3_step(s.get()) == SQLITE_DONE && Sql().sqlite3_changes(Connection()) == 1 && Bind(halt.get(), 1, id) &&
@@ -300,43 +535,63 @@ int JournalStore::ApplyImport(const std::vector<ImportWrite> &writes, const std:
     sqlite3 *db = Connection();
     Transaction t(db);
     m_history.StampNow();
-    OutcomeWriter writer(db);
-    Stmt log = Prepare(db, "INSERT OR REPLACE INTO data_import_undo (history_id, before_kind, before_change, "
-                           "before_by_hand, before_file, after_kind, after_change, file) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!t.IsOpen() || !writer.IsReady() || !log ||
-        Sql().sqlite3_exec(db, "DELETE FROM data_import_undo", nullptr, nullptr, nullptr) != SQLITE_OK)
+    const auto exec = [db](const std::string &text) {
+        return Sql().sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // The writes go into a table in memory, then into the file by a few statements over all of them:
+    // SQLCipher encrypts every page a statement changes once more for the statement's own journal,
+    // so a statement per write cost a large import seconds.
+    if (!t.IsOpen() ||
+        !exec("DROP TABLE IF EXISTS temp.journal_writes;"
+              "CREATE TEMP TABLE journal_writes (id INTEGER PRIMARY KEY, halted INTEGER NOT NULL, change REAL NOT NULL)"))
         return -1;
-    // The file's key, its name kept once however many outcomes it gives.
-    long long file = 0;
-    if (!writer.FileKey(source, file))
-        return -1;
-    int written = 0;
-    for (const ImportWrite &w : writes) {
-        bool exists = false;
-        Held before;
-        if (!writer.Exists(w.id, exists))
+    {
+        Stmt add = Prepare(db, "INSERT OR REPLACE INTO temp.journal_writes VALUES (?, ?, ?)");
+        if (!add)
             return -1;
-        if (!exists) // deleted since the preview
-            continue;
-        if (!writer.Read(w.id, before))
-            return -1;
-        Held after;
-        after.kind = w.suspended ? kHalted : kChange;
-        after.change = w.suspended ? 0 : w.change;
-        after.file = file;
-        sqlite3_stmt *l = log.get();
-        const bool logged =
-            Bind(l, 1, w.id) && Sql().sqlite3_bind_int(l, 2, before.kind) == SQLITE_OK &&
-            (before.kind == kChange ? Sql().sqlite3_bind_double(l, 3, before.change) : Sql().sqlite3_bind_null(l, 3)) == SQLITE_OK &&
-            Sql().sqlite3_bind_int(l, 4, before.by_hand ? 1 : 0) == SQLITE_OK && sql::BindKeyOrNull(l, 5, before.file) &&
-            Sql().sqlite3_bind_int(l, 6, after.kind) == SQLITE_OK && Sql().sqlite3_bind_double(l, 7, after.change) == SQLITE_OK &&
-            Bind(l, 8, file) && Run(l);
-        if (!logged || !writer.Write(w.id, after))
-            return -1;
-        ++written;
+        for (const ImportWrite &w : writes)
+            if (!Bind(add.get(), 1, w.id) || Sql().sqlite3_bind_int(add.get(), 2, w.suspended ? 1 : 0) != SQLITE_OK ||
+                Sql().sqlite3_bind_double(add.get(), 3, w.suspended ? 0 : w.change) != SQLITE_OK || !Run(add.get()))
+                return -1;
     }
-    log.reset();
-    return t.Commit() ? written : -1;
+    // The file's key, its name kept once however many outcomes it gives.
+    Stmt name = Prepare(db, "INSERT OR IGNORE INTO data_outcome_file (name) VALUES (?)");
+    Stmt key = Prepare(db, "SELECT id FROM data_outcome_file WHERE name = ?");
+    const auto bindName = [&source](sqlite3_stmt *s) {
+        return Sql().sqlite3_bind_text(s, 1, source.data(), static_cast<int>(source.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    };
+    if (!name || !key || !bindName(name.get()) || !Run(name.get()) || !bindName(key.get()) ||
+        Sql().sqlite3_step(key.get()) != SQLITE_ROW)
+        return -1;
+    const std::string file = std::to_string(Sql().sqlite3_column_int64(key.get(), 0));
+    name.reset();
+    key.reset();
+    // What each prediction held before, for the undo (a change counts before a halt: an earlier
+    // version may have written one over it); predictions deleted since the preview are left out.
+    if (!exec("DELETE FROM data_import_undo;"
+              "INSERT INTO data_import_undo (history_id, before_kind, before_change, before_by_hand, before_file, "
+              "after_kind, after_change, file) "
+              "SELECT w.id, CASE WHEN o.history_id IS NOT NULL THEN 1 WHEN s.history_id IS NOT NULL THEN 2 ELSE 0 END, "
+              "o.change, coalesce(o.by_hand, 0), CASE WHEN o.history_id IS NOT NULL THEN o.file ELSE s.file END, "
+              "CASE WHEN w.halted THEN 2 ELSE 1 END, w.change, " + file +
+              " FROM temp.journal_writes w JOIN data_history h ON h.id = w.id"
+              " LEFT JOIN data_outcome o ON o.history_id = w.id"
+              " LEFT JOIN data_outcome_halted s ON s.history_id = w.id"))
+        return -1;
+    const int written = Sql().sqlite3_changes(db);
+    return exec(std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
+                ") SELECT w.id, w.change, 0, " + file + ", " + HistoryFacts() +
+                " FROM temp.journal_writes w JOIN data_history h ON h.id = w.id WHERE NOT w.halted;"
+                // Halts are few: their table is walked, not probed for every change.
+                "DELETE FROM data_outcome_halted WHERE EXISTS "
+                "(SELECT 1 FROM temp.journal_writes w WHERE w.id = history_id AND NOT w.halted);"
+                "INSERT OR REPLACE INTO data_outcome_halted (history_id, file) SELECT w.id, " + file +
+                " FROM temp.journal_writes w JOIN data_history h ON h.id = w.id WHERE w.halted;"
+                "DELETE FROM data_outcome WHERE history_id IN (SELECT id FROM temp.journal_writes WHERE halted);"
+                "DROP TABLE temp.journal_writes;") &&
+                   t.Commit()
+               ? written
+               : -1;
 }
 
 bool JournalStore::ReadLastImport(LastImport &last)
@@ -354,6 +609,19 @@ bool JournalStore::ReadLastImport(LastImport &last)
     return true;
 }
 
+bool JournalStore::HasLastImport(bool &has)
+{
+    has = false;
+    if (!ReadSchema().Whole())
+        return true;
+    Stmt s = Prepare(Connection(), "SELECT 1 FROM data_import_undo LIMIT 1");
+    if (!s)
+        return false;
+    const int rc = Sql().sqlite3_step(s.get());
+    has = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
 bool JournalStore::UndoLastImport(Undone &undone)
 {
     undone = Undone{};
@@ -362,43 +630,44 @@ bool JournalStore::UndoLastImport(Undone &undone)
     sqlite3 *db = Connection();
     Transaction t(db);
     m_history.StampNow();
-    OutcomeWriter writer(db);
-    Stmt log = Prepare(db, "SELECT history_id, before_kind, before_change, before_by_hand, before_file, after_kind, "
-                           "after_change, file FROM data_import_undo ORDER BY history_id");
-    if (!t.IsOpen() || !writer.IsReady() || !log)
+    const auto exec = [db](const std::string &text) {
+        return Sql().sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // Only what the import left is given back (its value or halt, from its file, not typed over);
+    // anything changed since stays as it is. A few statements over the whole log, as the import.
+    if (!t.IsOpen() ||
+        !exec("DROP TABLE IF EXISTS temp.journal_undo;"
+              "CREATE TEMP TABLE journal_undo AS SELECT u.history_id AS id, u.before_kind AS kind, "
+              "u.before_change AS change, u.before_by_hand AS by_hand, u.before_file AS file "
+              "FROM data_import_undo u "
+              "LEFT JOIN data_outcome o ON o.history_id = u.history_id "
+              "LEFT JOIN data_outcome_halted s ON s.history_id = u.history_id "
+              "WHERE (u.after_kind = 1 AND o.history_id IS NOT NULL AND o.file = u.file AND o.by_hand = 0 AND "
+              "o.change = u.after_change) OR "
+              "(u.after_kind = 2 AND o.history_id IS NULL AND s.history_id IS NOT NULL AND s.file = u.file)"))
         return false;
-    int rc;
-    while ((rc = Sql().sqlite3_step(log.get())) == SQLITE_ROW) {
-        sqlite3_stmt *l = log.get();
-        const long long id = Sql().sqlite3_column_int64(l, 0);
-        Held before;
-        before.kind = Sql().sqlite3_column_int(l, 1);
-        before.change = Sql().sqlite3_column_double(l, 2);
-        before.by_hand = Sql().sqlite3_column_int(l, 3) != 0;
-        before.file = Sql().sqlite3_column_int64(l, 4);
-        const int afterKind = Sql().sqlite3_column_int(l, 5);
-        const double afterChange = Sql().sqlite3_column_double(l, 6);
-        const long long file = Sql().sqlite3_column_int64(l, 7);
-        Held now;
-        if (!writer.Read(id, now))
-            return false;
-        // Only what the import left is given back; anything changed since stays as it is.
-        const bool asLeft = now.kind == afterKind && now.file == file && !now.by_hand &&
-                            (afterKind != kChange || now.change == afterChange);
-        if (!asLeft) {
-            ++undone.kept;
-            continue;
-        }
-        if (!writer.Write(id, before))
-            return false;
-        ++undone.restored;
-    }
-    log.reset();
+    Stmt counts = Prepare(db, "SELECT (SELECT count(*) FROM temp.journal_undo), (SELECT count(*) FROM data_import_undo)");
+    if (!counts || Sql().sqlite3_step(counts.get()) != SQLITE_ROW)
+        return false;
+    undone.restored = Sql().sqlite3_column_int(counts.get(), 0);
+    undone.kept = Sql().sqlite3_column_int(counts.get(), 1) - undone.restored;
+    counts.reset();
     // Clearing the log is a change of the file too, even when every prediction was kept.
-    return rc == SQLITE_DONE &&
-           Sql().sqlite3_exec(db, "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;", nullptr, nullptr,
-                        nullptr) == SQLITE_OK &&
-           t.Commit();
+    const bool done =
+        exec(std::string("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand, file, ") + kFactColumns +
+             ") SELECT b.id, b.change, b.by_hand, b.file, " + HistoryFacts() +
+             " FROM temp.journal_undo b JOIN data_history h ON h.id = b.id WHERE b.kind = 1;"
+             "DELETE FROM data_outcome_halted WHERE EXISTS "
+             "(SELECT 1 FROM temp.journal_undo b WHERE b.id = history_id AND b.kind <> 2);"
+             "INSERT OR REPLACE INTO data_outcome_halted (history_id, file) "
+             "SELECT id, file FROM temp.journal_undo WHERE kind = 2;"
+             "DELETE FROM data_outcome WHERE history_id IN (SELECT id FROM temp.journal_undo WHERE kind <> 1);"
+             "DROP TABLE temp.journal_undo;"
+             "DELETE FROM data_import_undo; UPDATE history_changes SET n = n + 1;") &&
+        t.Commit();
+    if (!done)
+        undone = Undone{};
+    return done;
 }
 
 bool JournalStore::ReadCalendarEvidence(std::vector<CalendarEvidence> &evidence)

@@ -18,8 +18,10 @@
 // there.
 
 #include "journal/ImportWrites.h"
+#include "journal/JournalImport.h"
 #include "journal/JournalRow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,18 @@ public:
 
     // Every saved prediction, oldest first, with its outcome if any; order is the table position.
     bool ReadAll(std::vector<JournalRow> &rows);
+    // Every saved prediction as an import reads it, oldest first: without the texts.
+    bool ReadImportRows(std::vector<ImportRow> &rows);
     // The predictions from the 1-based table position first on, at most count of them.
     bool ReadRange(int first, int count, std::vector<JournalRow> &rows);
     // Only the predictions with an outcome or a halted day, as the statistics need them: without
-    // their texts.
+    // their texts, in the order of the table.
     bool ReadEntries(std::vector<JournalEntry> &entries);
+    // The same, read once and kept while the database stays as it was (its identity and change
+    // counter say so): the statistics page and the score window show them again and again without
+    // reading the file. Null when they cannot be read.
+    using Entries = std::shared_ptr<const std::vector<JournalEntry>>;
+    Entries SharedEntries();
     // The prediction at the 1-based table position.
     bool ReadAt(int position, JournalRow &row);
     // The prediction with that hidden key; false when there is none.
@@ -61,6 +70,8 @@ public:
         int count = 0;      // predictions it changed; 0 when there is nothing to undo
     };
     bool ReadLastImport(LastImport &last);
+    // Whether there is an import to undo, without counting it: a large import's log is long.
+    bool HasLastImport(bool &has);
 
     struct Undone {
         int restored = 0; // predictions given back what they held before the import
@@ -91,6 +102,7 @@ public:
         bool files = false;   // data_outcome_file
         bool halted = false;  // data_outcome_halted
         bool undo = false;    // data_import_undo
+        bool facts = false;   // data_outcome with the prediction's facts (kFactsSchema)
         bool Whole() const { return outcome && file && files && halted && undo; }
     };
     static Schema ReadSchemaOf(sqlite3 *db);
@@ -100,8 +112,14 @@ private:
     sqlite3 *Connection() const;
     bool EnsureTables();
     bool Read(const std::string &where, int firstPosition, std::vector<JournalRow> &rows);
+    // What each prediction holds, for a read of data_history as h: five columns (change, typed, its
+    // file, halted, the halt's file), then FROM with the joins the file's tables allow.
+    static std::string HeldColumns(const Schema &schema);
 
     HistoryStore &m_history;
+    Entries m_entries;
+    std::string m_entries_identity;
+    long long m_entries_changes = -1;
 };
 
 } // namespace tanvel

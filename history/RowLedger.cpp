@@ -328,6 +328,15 @@ bool RowLedger::AddOutcomeTriggers(sqlite3 *db)
            (!schema.journal.halted || Exec(db, OutcomeTriggers("data_outcome_halted", "halt")));
 }
 
+bool RowLedger::DropOutcomeTriggers(sqlite3 *db)
+{
+    std::string drop;
+    for (const char *name : {"outcome", "halt"})
+        for (const char *when : {"added", "changed", "removed"})
+            drop += std::string("DROP TRIGGER IF EXISTS history_") + name + "_" + when + ";";
+    return Exec(db, drop);
+}
+
 bool RowLedger::SetClock(sqlite3 *db, Stamp now)
 {
     Stmt s = Prepare(db, "UPDATE history_clock SET now = ?");

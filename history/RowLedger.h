@@ -56,6 +56,8 @@ public:
     static bool AddTables(sqlite3 *db, Stamp now);
     // The triggers that stamp the outcomes, for journal tables made after the ledger.
     static bool AddOutcomeTriggers(sqlite3 *db);
+    // For a rewrite of the outcome tables that sets no outcome (a new column filled in).
+    static bool DropOutcomeTriggers(sqlite3 *db);
     // The time the next changes are stamped with. An outcome's time still never goes back: its
     // trigger takes a moment after the last one when the clock is behind.
     static bool SetClock(sqlite3 *db, Stamp now);

@@ -2,6 +2,7 @@
 
 #include "CAboutBox.h"
 #include "CPredictApp.h"
+#include "ProgramSetup.h"
 #include "CSelectDateDlg.h"
 #include "CStartDlg.h"
 #include "CSwitchPageEvent.h"
@@ -45,6 +46,8 @@ QWidget *CPages::CreatePage(int step, QObject *owner, bool viewing)
 bool CPages::RunSetupDialog(QWidget *parent, COleDateTime &date)
 {
     CSelectDateDlg dlg(m_app, parent);
+    // A press of the start button at once shows the dialog first; the store opens behind it.
+    OpenAfterFirstPaint(dlg, [this] { m_app.OpenDatabase(); });
     if (dlg.exec() != 1)
         return false;
     date = dlg.m_date;

@@ -209,6 +209,7 @@ void CSelectDateDlg::OnOk()
 bool CSelectDateDlg::MeetsDateRules()
 {
     CServices &services = m_app.services();
+    m_app.OpenDatabase(); // the rules read the saved predictions: OK before the store opened waits
     const HistoryStore &history = m_app.m_history;
     const int loaded = std::clamp(history.m_loaded_count, 0, HistoryStore::kMaxLoaded);
     const TargetDateCheck check = CheckTargetDate(

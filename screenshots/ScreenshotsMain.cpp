@@ -278,10 +278,11 @@ int main(int argc, char **argv)
         previewRows[2].has_outcome = previewRows[2].by_hand = true; // a typed value
         previewRows[2].change = -0.90;
         const ExchangeDays &calendar = ExchangeDays::Table();
-        CImportPreviewDlg previewDlg(previewRows, file, calendar, QStringLiteral("SH#600036.txt"), &dlg);
+        const std::vector<ImportRow> importRows = ImportRows(previewRows);
+        CImportPreviewDlg previewDlg(importRows, file, calendar, QStringLiteral("SH#600036.txt"), &dlg);
         SaveModal(previewDlg, "import-preview", [&] { return previewDlg.Run() ? 1 : 2; });
         PriceFileResult answered = ReadPriceText(text, "SH#600036.txt");
-        CImportPreviewDlg yesDlg(previewRows, answered, calendar, QStringLiteral("SH#600036.txt"), &dlg);
+        CImportPreviewDlg yesDlg(importRows, answered, calendar, QStringLiteral("SH#600036.txt"), &dlg);
         yesDlg.adjusted()->setCurrentIndex(1);
         SaveModal(yesDlg, "import-preview-adjusted", [&] { return yesDlg.Run() ? 1 : 2; });
         dlg.m_page = 0;

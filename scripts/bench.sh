@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the benchmarks optimised and runs them: the history
-# store benchmark, the calendar conversion, then start-up, CPU and memory of the real program beside their floors
-# (bench/README.md), at 0.75, 1, 1.5 and 2. Arguments go to history_bench (e.g. --benchmark_filter=LoadHistory).
+# store, the journal and its pages, the calendar conversion, then start-up, first frame, first click,
+# CPU and memory of the real program beside their floors (bench/README.md), at 0.75, 1, 1.5 and 2.
+# Arguments go to history_bench (e.g. --benchmark_filter=LoadHistory).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh bench
@@ -9,6 +10,7 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTANVEL_BENCH=ON 
 cmake --build build-bench
 build-bench/bench/history_bench "$@"
 build-bench/bench/journal_bench
+(cd build-bench/bin && ../bench/pages_bench)
 build-bench/bench/lunar_bench
 # -noreset: an X server resets when its last client leaves and refuses connections meanwhile,
 # which is every time the benchmark ends one program before starting the next. At 0.75, 1, 1.5 and

@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
+# Nettle (the database key's stretch),
 # the CHM compiler and reader, the Chinese fonts (宋体 and 黑体 stand-ins, and Noto CJK for text read
 # at length), libnova for the calendar generator, libzip, expat and libfreexl for price files saved as
 # Excel workbooks.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev nettle-dev
   fp-utils libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev
   libfreexl-dev)
 # Boost.Math's headers, for the journal's exact binomial intervals.
@@ -20,9 +21,10 @@ packages+=(xvfb xauth)
 case "${1:-build}" in
   test) packages+=(libgtest-dev libgmock-dev sqlcipher xdotool openbox x11-utils tzdata clang libclang-rt-14-dev
     faketime) ;;
-  # The start-up benchmark watches the X server for the window's map (libxcb1-dev) and runs the
-  # programs in a session message bus of their own, as a desktop has (dbus-daemon: dbus-run-session).
-  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev dbus-daemon) ;;
+  # The start-up benchmark watches the X server for the window's map and drawing and sends a click
+  # (libxcb with its DAMAGE and XTEST extensions) and runs the programs in a session message bus of
+  # their own, as a desktop has (dbus-daemon: dbus-run-session).
+  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon) ;;
   package) packages+=(dpkg-dev file) ;;
   # The Windows build: MinGW-w64 with POSIX threads (std::thread, Qt), Debian's zlib for it, wine to
   # run the tests and the installer, NSIS, dpkg-source and the generators the dependencies' builds

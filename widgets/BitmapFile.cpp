@@ -117,16 +117,9 @@ void BitmapFile::draw(QPainter &painter, const QRect &target, const QRect &dirty
     const QRect part = QRect(QPoint(0, 0), target.size()) & rect() & dirty.translated(-target.topLeft());
     if (part.isEmpty())
         return;
-    if (const qreal ratio = PaintRatio(painter); !IsOneToOne(ratio)) {
-        const QImage drawn = DrawnPicture(m_file.fileName(), ratio);
-        if (!drawn.isNull()) {
-            painter.save();
-            painter.setClipRect(part.translated(target.topLeft()), Qt::IntersectClip);
-            painter.drawImage(target.topLeft(), drawn);
-            painter.restore();
-            return;
-        }
-    }
+    if (const qreal ratio = PaintRatio(painter);
+        !IsOneToOne(ratio) && DrawDrawnPicture(painter, m_file.fileName(), ratio, target.topLeft(), part))
+        return;
     if (!m_decoded.isNull()) {
         painter.drawImage(target.topLeft() + part.topLeft(), m_decoded, part);
         return;

@@ -1,12 +1,13 @@
 #pragma once
 
 // The face for text a person reads at length: the classical texts and analyses of a reading, the
-// program's notices, the profile. "Noto Sans Mono CJK SC" (Debian fonts-noto-cjk), drawn from
-// outlines at every size with a line pitch of about 1.45 of its size, so lines stand apart at any
-// scale; "WenQuanYi Zen Hei Mono" (1.3) where it is missing. Both give Latin letters and spaces
-// half a character's width, as the texts' space indents expect. The design's 宋体 (AR PL UMing) is
-// not used for such text: it draws sizes 11 to 16 from bitmap strikes whose lines are as tall as
-// the type, so the lines of a paragraph touch.
+// program's notices, the profile. "WenQuanYi Zen Hei Mono" (Debian fonts-wqy-zenhei), with a line
+// pitch of about 1.3 of its size, so lines stand apart at any scale, and Latin letters and spaces
+// half a character's width, as the texts' space indents expect. It lives in the file of 黑体
+// (WenQuanYi Zen Hei), which the program maps anyway: a third CJK font file (Noto Sans Mono CJK SC)
+// cost over 7 MB of memory for the glyphs it touched. "Noto Sans Mono CJK SC" stands in where it is
+// missing. The design's 宋体 (AR PL UMing) is not used for such text: it draws sizes 11 to 16 from
+// bitmap strikes whose lines are as tall as the type, so the lines of a paragraph touch.
 
 #include <QFont>
 

@@ -105,6 +105,12 @@ int COleDateTime::GetYear() const { return Split().year; }
 int COleDateTime::GetMonth() const { return Split().month; }
 int COleDateTime::GetDay() const { return Split().day; }
 int COleDateTime::GetHour() const { return Split().hour; }
+
+int COleDateTime::GetYmd() const
+{
+    const Parts p = Split();
+    return p.year * 10000 + p.month * 100 + p.day;
+}
 int COleDateTime::GetMinute() const { return Split().minute; }
 int COleDateTime::GetSecond() const { return Split().second; }
 

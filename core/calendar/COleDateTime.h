@@ -32,6 +32,8 @@ public:
     int GetMinute() const;
     int GetSecond() const;
     int GetDayOfWeek() const; // 1 = Sunday .. 7 = Saturday
+    // The date as yyyymmdd, in one conversion where the three above take one each.
+    int GetYmd() const;
 
     // The same day at 00:00.
     COleDateTime DateOnly() const;

@@ -19,7 +19,7 @@ std::int64_t Serial(int ymd)
 int YmdOf(std::int64_t serial)
 {
     const COleDateTime date(static_cast<double>(serial));
-    return date.GetYear() * 10000 + date.GetMonth() * 100 + date.GetDay();
+    return date.GetYmd();
 }
 
 bool IsWeekend(int ymd)

@@ -6,6 +6,7 @@
 
 #include "journal/JournalImport.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ImportWrite {
 
 // Whether the item would replace a value the user typed, and so is written only when ticked.
 bool NeedsTick(const ImportItem &item);
+
+// What one item writes, if anything; ticked: the user ticked it.
+std::optional<ImportWrite> ImportWriteOf(const ImportItem &item, bool ticked);
 
 // The writes of a preview; ticked holds the keys of the items the user ticked.
 std::vector<ImportWrite> ImportWrites(const ImportPreview &preview, const std::set<long long> &ticked);

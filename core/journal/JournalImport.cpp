@@ -22,7 +22,28 @@ struct Span {
 
 } // namespace
 
+ImportRow ImportRowOf(const JournalRow &row)
+{
+    return {row.id, RecordYmd(row.record), PredictionTarget(row.record), row.has_outcome, row.change, row.by_hand,
+            row.suspended};
+}
+
+std::vector<ImportRow> ImportRows(const std::vector<JournalRow> &rows)
+{
+    std::vector<ImportRow> out;
+    out.reserve(rows.size());
+    for (const JournalRow &row : rows)
+        out.push_back(ImportRowOf(row));
+    return out;
+}
+
 ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file,
+                            const ExchangeDays &calendar)
+{
+    return PreviewImport(ImportRows(rows), file, calendar);
+}
+
+ImportPreview PreviewImport(const std::vector<ImportRow> &rows, const PriceFileResult &file,
                             const ExchangeDays &calendar)
 {
     ImportPreview preview;
@@ -51,12 +72,12 @@ ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFile
         anyDay.push_back(d.ymd);
     std::sort(anyDay.begin(), anyDay.end());
 
-    for (const JournalRow &row : rows) {
-        const std::string target = PredictionTarget(row.record);
+    for (const ImportRow &row : rows) {
+        const std::string &target = row.target;
         const auto candidates = byTarget.find(target);
         if (candidates == byTarget.end())
             continue;
-        const int ymd = RecordYmd(row.record);
+        const int ymd = row.ymd;
         // The instrument whose span holds the date, one that has the day before one that lacks it.
         std::size_t chosen = spans.size();
         const PriceDay *day = nullptr;
@@ -164,10 +185,15 @@ ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFile
 
 std::vector<std::string> PredictionTargets(const std::vector<JournalRow> &rows)
 {
+    return PredictionTargets(ImportRows(rows));
+}
+
+std::vector<std::string> PredictionTargets(const std::vector<ImportRow> &rows)
+{
     std::vector<std::string> targets;
     bool market = false;
-    for (const JournalRow &row : rows) {
-        const std::string t = PredictionTarget(row.record);
+    for (const ImportRow &row : rows) {
+        const std::string &t = row.target;
         if (t.empty())
             market = true;
         else if (std::find(targets.begin(), targets.end(), t) == targets.end())

@@ -29,6 +29,21 @@ enum class ImportState {
 };
 inline constexpr int kImportStates = 10;
 
+// A saved prediction as an import reads it: its key, date, target and what it holds now, without
+// the texts of the reading (a JournalRow is several times the size, and an import reads them all).
+struct ImportRow {
+    long long id = 0;          // the history table's hidden key
+    int ymd = 0;               // the target date
+    std::string target;        // "" the market, else the stock code
+    bool has_outcome = false;  // a change (not a halt)
+    double change = 0;
+    bool by_hand = false;
+    bool suspended = false;
+};
+
+ImportRow ImportRowOf(const JournalRow &row);
+std::vector<ImportRow> ImportRows(const std::vector<JournalRow> &rows);
+
 struct ImportItem {
     long long id = 0;        // the prediction's hidden key
     int ymd = 0;
@@ -60,11 +75,14 @@ struct ImportPreview {
 // a day it was unsure of that an index's file leaves out while no other instrument of the file
 // trades (an index has a row for every trading day); otherwise NotInFile, since a stock's file
 // also leaves out the days it was suspended, and any file may have lost a row.
+ImportPreview PreviewImport(const std::vector<ImportRow> &rows, const PriceFileResult &file,
+                            const ExchangeDays &calendar = ExchangeDays::Table());
 ImportPreview PreviewImport(const std::vector<JournalRow> &rows, const PriceFileResult &file,
                             const ExchangeDays &calendar = ExchangeDays::Table());
 
 // The targets that saved predictions name: "" (the market) first when any, then stock codes in
 // the order first seen.
+std::vector<std::string> PredictionTargets(const std::vector<ImportRow> &rows);
 std::vector<std::string> PredictionTargets(const std::vector<JournalRow> &rows);
 
 } // namespace tanvel

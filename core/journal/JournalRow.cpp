@@ -14,8 +14,6 @@ namespace tanvel {
 
 namespace {
 
-constexpr std::string_view kStockPrefix = "股票代码：";
-
 // A field quoted when it holds a separator, a quote or a line break; quotes doubled inside.
 std::string CsvField(const std::string &text)
 {
@@ -96,8 +94,7 @@ std::string PredictionTarget(std::string_view combination)
 
 int RecordYmd(const HistoryRecord &record)
 {
-    const COleDateTime &d = record.obj_date;
-    return d.GetYear() * 10000 + d.GetMonth() * 100 + d.GetDay();
+    return record.obj_date.GetYmd();
 }
 
 std::vector<JournalEntry> JournalEntries(const std::vector<JournalRow> &rows)

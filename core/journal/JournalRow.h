@@ -26,6 +26,9 @@ struct JournalRow {
 // its main hexagram and changing line.
 std::array<int, 3> RecordRatings(const HistoryRecord &record);
 
+// The combination text's start before a stock code: PredictionTarget is what follows it.
+inline constexpr std::string_view kStockPrefix = "股票代码：";
+
 // What the prediction was about: the stock code combined into the cast, or empty for the market;
 // from the record or from its combination text (peihe_way).
 std::string PredictionTarget(const HistoryRecord &record);

@@ -665,7 +665,7 @@ int ParsePriceDate(std::string_view cell)
         if (end != s.size())
             return 0;
         const COleDateTime date(static_cast<double>(std::stoi(std::string(s.substr(0, 5)))));
-        return date.GetYear() * 10000 + date.GetMonth() * 100 + date.GetDay();
+        return date.GetYmd();
     } else if (first == 4) {
         ReadInt(s.substr(0, 4), y);
         std::string_view rest = s.substr(4);

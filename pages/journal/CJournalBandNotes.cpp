@@ -29,10 +29,9 @@ CJournalBandNotes::CJournalBandNotes(Layout layout, QWidget *parent) : QWidget(p
 void CJournalBandNotes::Show(JournalStore &journal, const std::array<int, 3> &scores, const std::string &target,
                              long long self)
 {
-    std::vector<JournalEntry> entries;
-    if (!journal.ReadEntries(entries))
-        entries.clear(); // the journal says nothing rather than something half read
-    SetNotes(JournalBandNotes(entries, scores, target, self), scores);
+    // The journal says nothing rather than something half read.
+    const JournalStore::Entries entries = journal.SharedEntries();
+    SetNotes(JournalBandNotes(entries ? *entries : std::vector<JournalEntry>(), scores, target, self), scores);
 }
 
 void CJournalBandNotes::SetNotes(const std::array<std::string, 3> &notes, const std::array<int, 3> &scores)

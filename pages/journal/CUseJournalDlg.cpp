@@ -9,6 +9,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
+#include "SystemPlatform.h"
 #include "journal/ImportWrites.h"
 #include "JournalLook.h"
 #include "prices/PriceFile.h"
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace tanvel {
 
@@ -197,12 +199,13 @@ void CUseJournalDlg::CreateControls()
 
 void CUseJournalDlg::Refresh()
 {
-    if (!m_app.m_journal.ReadEntries(m_entries)) {
-        m_entries.clear();
+    m_entries = m_app.m_journal.SharedEntries();
+    if (!m_entries) {
+        m_entries = std::make_shared<const std::vector<JournalEntry>>();
         m_app.services().alert(HistoryStore::kLoadFailed);
     }
-    JournalStore::LastImport last;
-    m_undo->setEnabled(m_app.m_journal.ReadLastImport(last) && last.count > 0);
+    bool undoable = false;
+    m_undo->setEnabled(m_app.m_journal.HasLastImport(undoable) && undoable);
     FillFilter();
     FillTargetTable();
     ShowFigures();
@@ -216,7 +219,7 @@ void CUseJournalDlg::FillFilter()
         current >= 0 && current < static_cast<int>(m_scopes.size()) ? m_scopes[static_cast<std::size_t>(current)]
                                                                        : std::nullopt;
     std::set<std::string> targets;
-    for (const JournalEntry &e : m_entries)
+    for (const JournalEntry &e : *m_entries)
         targets.insert(e.target); // "" sorts first: the market
     m_scopes.assign(1, std::nullopt);
     for (const std::string &t : targets)
@@ -235,7 +238,7 @@ void CUseJournalDlg::FillFilter()
 void CUseJournalDlg::FillTargetTable()
 {
     m_targets->clear();
-    for (const TargetFigure &f : ComputeTargetFigures(m_entries)) {
+    for (const TargetFigure &f : ComputeTargetFigures(*m_entries)) {
         QStringList texts = {ScopeName(f.target), QString::number(f.count), QString::number(f.calls),
                              QString::number(f.hits)};
         texts << (f.calls > 0 ? Percent(f.hit_share) + QStringLiteral("（") + Text(IntervalText(f.hit_interval, 0)) +
@@ -254,7 +257,7 @@ void CUseJournalDlg::ShowFigures()
     const std::optional<std::string> scope =
         index > 0 && index < static_cast<int>(m_scopes.size()) ? m_scopes[static_cast<std::size_t>(index)]
                                                                  : std::nullopt;
-    m_stats = ComputeJournalStats(m_entries, scope);
+    m_stats = ComputeJournalStats(*m_entries, scope);
     // The table's row of the scope shown stands out.
     for (int i = 0; i < m_targets->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_targets->topLevelItem(i);
@@ -344,8 +347,25 @@ QString CUseJournalDlg::VerdictText() const
 void CUseJournalDlg::OnImport()
 {
     CServices &services = m_app.services();
-    std::vector<JournalRow> rows;
-    if (!m_app.m_journal.ReadAll(rows)) {
+    // The preview's rows and dialog are large for a long journal: their memory goes back to the
+    // system once they are gone, not kept by the allocator for the rest of the run.
+    const struct HandBack {
+        ~HandBack() { HandMemoryBack(); }
+    } handBack;
+    if (!m_app.m_history.IsOpen()) {
+        services.alert(HistoryStore::kLoadFailed);
+        return;
+    }
+    // The predictions are read once a file is chosen: the dialog opens at once.
+    if (m_app.m_history.m_total_count <= 0) {
+        services.ask(kNoPredictions, true);
+        return;
+    }
+    const QString path = m_open_file();
+    if (path.isEmpty())
+        return;
+    std::vector<ImportRow> rows;
+    if (!m_app.m_journal.ReadImportRows(rows)) {
         services.alert(HistoryStore::kLoadFailed);
         return;
     }
@@ -353,9 +373,6 @@ void CUseJournalDlg::OnImport()
         services.ask(kNoPredictions, true);
         return;
     }
-    const QString path = m_open_file();
-    if (path.isEmpty())
-        return;
     const QString fileName = QFileInfo(path).fileName();
     // The exchanges' calendar with what earlier imports of indexes showed.
     ExchangeDays calendar;
@@ -374,7 +391,8 @@ void CUseJournalDlg::OnImport()
     if (!ChooseTargets(file, PredictionTargets(rows), fileName))
         return;
 
-    if (PreviewImport(rows, file, calendar).items.empty()) {
+    CImportPreviewDlg dlg(rows, file, calendar, fileName, window());
+    if (dlg.preview().items.empty()) {
         std::string names;
         for (const PriceInstrument &instrument : file.instruments)
             names += (names.empty() ? "" : "、") + CImportTargetDlg::TargetPredictions(instrument.target).toStdString();
@@ -383,7 +401,6 @@ void CUseJournalDlg::OnImport()
                      true);
         return;
     }
-    CImportPreviewDlg dlg(rows, file, calendar, fileName, window());
     const std::optional<std::set<long long>> ticked = dlg.Run();
     if (!ticked)
         return; // cancelled: nothing is written

@@ -11,6 +11,7 @@
 #include "journal/JournalImport.h"
 #include "journal/JournalRow.h"
 #include "journal/JournalStats.h"
+#include "JournalStore.h"
 
 #include <QString>
 #include <QWidget>
@@ -80,7 +81,7 @@ private:
 
     CPredictApp &m_app;
     QObject *m_owner = nullptr;
-    std::vector<JournalEntry> m_entries;              // every outcome and halted day
+    JournalStore::Entries m_entries;                  // every outcome and halted day, never null
     std::vector<std::optional<std::string>> m_scopes; // the filter's entries: all, then each target
     JournalStats m_stats;                             // of the filter's scope
     QComboBox *m_filter = nullptr;

@@ -81,14 +81,25 @@ void UseJournalLook(QComboBox *box)
         " selection-background-color: rgb(150, 125, 70); selection-color: white; }"));
 }
 
+QStringList JournalColumnTitles(const char *columns)
+{
+    QStringList titles;
+    for (const ListColumn &c : ParseColumns(columns))
+        titles << QString::fromStdString(c.title);
+    return titles;
+}
+
 void UseJournalLook(QTreeWidget *table, const char *columns)
 {
-    const std::vector<ListColumn> parsed = ParseColumns(columns);
-    table->setColumnCount(static_cast<int>(parsed.size()));
-    QStringList titles;
-    for (const ListColumn &c : parsed)
-        titles << QString::fromStdString(c.title);
+    const QStringList titles = JournalColumnTitles(columns);
+    table->setColumnCount(static_cast<int>(titles.size()));
     table->setHeaderLabels(titles);
+    UseJournalLook(static_cast<QTreeView *>(table), columns);
+}
+
+void UseJournalLook(QTreeView *table, const char *columns)
+{
+    const std::vector<ListColumn> parsed = ParseColumns(columns);
     table->header()->setMinimumSectionSize(1); // the widths hold whatever the widest glyph of the face
     for (std::size_t i = 0; i < parsed.size(); ++i)
         table->setColumnWidth(static_cast<int>(i), parsed[i].width);

@@ -5,11 +5,13 @@
 
 #include <QColor>
 #include <QRect>
+#include <QStringList>
 
 #include <utility>
 
 class QComboBox;
 class QDialog;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -29,6 +31,9 @@ std::pair<CPictureButton *, CPictureButton *> AddOkCancel(QDialog *dialog, int o
 void UseJournalLook(QComboBox *box);
 // Columns from a "title,width;…" text; no horizontal scroll bar, the program's vertical one.
 void UseJournalLook(QTreeWidget *table, const char *columns);
+// The same look for a view over a model, which gives the titles itself (JournalColumnTitles).
+void UseJournalLook(QTreeView *view, const char *columns);
+QStringList JournalColumnTitles(const char *columns);
 
 // A change's colour, as Chinese quotes show it: red for a rise, green for a fall, grey for none.
 QColor ChangeColour(double change);

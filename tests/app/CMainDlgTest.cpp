@@ -377,8 +377,10 @@ TEST(CMainDlgStart, QuittingBeforeTheStoreOpenedWritesNothing)
     EXPECT_EQ(HistoryStore::Inspect(backup.file("tanvel.bak"), false).rows, 3);
 }
 
-// The main window shows before the database opens; a press that comes first opens it and waits.
-TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsForIt)
+// The main window shows before the database opens. A press of the history button that comes first
+// opens it and waits; the start button's setup dialog shows at once, before the store opens (it
+// opens the store once drawn, or at OK). Either way the store opens once.
+TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsOnlyForWhatItNeeds)
 {
     TempFolder folder, backup;
     {
@@ -392,8 +394,8 @@ TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsForIt)
         CScriptedServices services;
         CPredictApp app(services, folder.path(), backup.file("tanvel.bak"));
         StubPages pages;
-        int rowsAtSetup = -1;
-        pages.onSetup = [&] { rowsAtSetup = app.m_history.m_total_count; };
+        bool openAtSetup = true;
+        pages.onSetup = [&] { openAtSetup = app.m_history.IsOpen(); };
         CMainDlg dlg(app, pages);
         int opened = 0;
         OpenAfterFirstPaint(dlg, [&] {
@@ -402,16 +404,19 @@ TEST(CMainDlgStart, APressBeforeTheStoreOpenedWaitsForIt)
         });
         EXPECT_FALSE(app.m_history.IsOpen());
         dlg.findChild<QAbstractButton *>(button)->click();
-        EXPECT_TRUE(app.m_history.IsOpen());
-        EXPECT_EQ(app.m_history.m_total_count, 3);
         if (std::string(button) == "1000") {
-            EXPECT_EQ(rowsAtSetup, 3) << "the setup dialog saw the saved predictions";
+            EXPECT_FALSE(openAtSetup) << "the setup dialog waited for the store";
+        } else {
+            EXPECT_TRUE(app.m_history.IsOpen());
+            EXPECT_EQ(app.m_history.m_total_count, 3);
         }
-        const auto copies = services.m_copies.size();
         dlg.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }));
-        EXPECT_EQ(services.m_copies.size(), copies) << "opened once only";
+        EXPECT_TRUE(app.m_history.IsOpen());
         EXPECT_EQ(app.m_history.m_total_count, 3);
+        const auto copies = services.m_copies.size();
+        app.OpenDatabase();
+        EXPECT_EQ(services.m_copies.size(), copies) << "opened once only";
     }
 }
 

@@ -3,10 +3,15 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace tanvel;
 
@@ -101,4 +106,56 @@ TEST(DatabaseKey, EarlierVersionsFileStillOpens)
     EXPECT_EQ(RunSql(path, kPassphrase, "SELECT \"order\" FROM data_history ORDER BY id", &rows), "");
     EXPECT_EQ(rows, (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(alerts.empty());
+}
+
+// The stretch is PBKDF2-HMAC-SHA1 (test vectors from RFC 6070), and gives the program's key for a
+// file's salt exactly as OpenSSL's, which SQLCipher uses for its own stretch: files made with either
+// open with the other.
+TEST(DatabaseKey, StretchIsPbkdf2HmacSha1)
+{
+    struct Case {
+        std::string passphrase, salt;
+        int rounds;
+        const char *hex;
+    };
+    const Case cases[] = {
+        {"password", "salt", 1, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 4096, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
+    };
+    const auto hex = [](const std::vector<std::uint8_t> &bytes) {
+        std::string text;
+        for (std::uint8_t b : bytes) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            text += kHex[b >> 4];
+            text += kHex[b & 15];
+        }
+        return text;
+    };
+    for (const Case &c : cases) {
+        std::vector<std::uint8_t> key(std::strlen(c.hex) / 2);
+        const std::vector<std::uint8_t> salt(c.salt.begin(), c.salt.end());
+        ASSERT_TRUE(StretchPassphrase(c.passphrase, salt, c.rounds, key));
+        EXPECT_EQ(hex(key), c.hex) << c.passphrase;
+    }
+
+    const Salt salt = {0x5a, 0x01, 0xfe, 0x00, 0x33, 0x9c, 0x42, 0x17, 0x80, 0x7f, 0xee, 0x10, 0x2b, 0xc4, 0x66, 0x09};
+    std::array<std::uint8_t, 32> ours{}, openssl{};
+    ASSERT_TRUE(StretchPassphrase(kPassphrase, salt, kKeyRounds, ours));
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(kPassphrase, 11, salt.data(), static_cast<int>(salt.size()), kKeyRounds,
+                                     static_cast<int>(openssl.size()), openssl.data()),
+              1);
+    EXPECT_EQ(ours, openssl);
+
+    TempFolder folder;
+    const std::string file = folder.file("salted.mdb");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(salt.data()), salt.size());
+    EXPECT_EQ(KeyForFile(file, kPassphrase), "x'" + [&] {
+        std::string upper;
+        for (char ch : hex(std::vector<std::uint8_t>(openssl.begin(), openssl.end())))
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return upper;
+    }() + "'");
 }

@@ -1,4 +1,5 @@
 #include "HistoryRows.h"
+#include "DatabaseKey.h"
 #include "HistoryStore.h"
 #include "JournalStore.h"
 #include "TempFolder.h"
@@ -201,6 +202,8 @@ TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWha
     ASSERT_TRUE(journal.ReadLastImport(last));
     EXPECT_EQ(last.source, "sh600519.csv");
     EXPECT_EQ(last.count, 5);
+    bool undoable = false;
+    EXPECT_TRUE(journal.HasLastImport(undoable) && undoable);
     JournalStore::Undone undone;
     ASSERT_TRUE(journal.UndoLastImport(undone));
     EXPECT_EQ(undone.restored, 5);
@@ -208,6 +211,7 @@ TEST_F(JournalStoreTest, AnImportIsWrittenInOneTransactionAndItsUndoGivesBackWha
     EXPECT_EQ(HeldAll(All()), before);
     ASSERT_TRUE(journal.ReadLastImport(last));
     EXPECT_EQ(last.count, 0) << "nothing left to undo";
+    EXPECT_TRUE(journal.HasLastImport(undoable) && !undoable);
     ASSERT_TRUE(journal.UndoLastImport(undone));
     EXPECT_EQ(undone.restored + undone.kept, 0);
     EXPECT_EQ(HeldAll(All()), before);
@@ -367,6 +371,19 @@ TEST_F(JournalStoreTest, AFileOfTheFirstJournalIsBroughtUpInOneTransactionOrNotA
     ASSERT_EQ(sqlite3_exec(store.connection(), "DROP INDEX data_outcome_halted", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(journal.SetOutcome(rows[2].id, 2.0));
     EXPECT_EQ(HeldAll(All()), (std::vector<std::string>{"1.500 typed", "-0.50 ", "2.000 typed", "-"}));
+    // The outcomes it held got their predictions' facts beside them, so the statistics read them
+    // without data_history, and read them as before.
+    EXPECT_EQ(Query("SELECT count(*) FROM data_outcome o JOIN data_history h ON h.id = o.history_id WHERE "
+                    "o.fact_date = h.obj_date AND o.fact_gua IS NOT NULL"),
+              3);
+    ASSERT_TRUE(journal.ReadEntries(entries));
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].id, rows[i].id);
+        EXPECT_EQ(entries[i].ymd, RecordYmd(rows[i].record));
+        EXPECT_EQ(entries[i].target, PredictionTarget(rows[i].record));
+        EXPECT_EQ(entries[i].scores, RecordRatings(rows[i].record));
+    }
     ASSERT_EQ(journal.ApplyImport({{rows[3].id, true, 0}}, "a.csv"), 1);
     EXPECT_EQ(Held(All()[3]), "停牌 a.csv");
 }
@@ -441,6 +458,123 @@ TEST_F(JournalStoreTest, WithoutTheCounterNoOutcomeIsWritten)
     ASSERT_EQ(sqlite3_exec(store.connection(), "DROP TABLE history_changes", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(journal.SetOutcome(All()[0].id, 1.0));
     EXPECT_EQ(Query("SELECT count(*) FROM sqlite_master WHERE name = 'data_outcome'"), 0);
+}
+
+// A range of rows is the same slice of the table whether it is counted from the start or, near
+// the end, from the end; positions are the table's, after a delete too.
+TEST_F(JournalStoreTest, RangesNearTheEndAreTheSameRowsAsFromTheStart)
+{
+    for (int day = 7; day <= 13; ++day)
+        ASSERT_TRUE(store.SaveCurrentRecord(Record(day, "无")));
+    ASSERT_TRUE(store.DeleteRecord(2)); // 10 rows, keys no longer 1 … 10
+    const std::vector<JournalRow> all = All();
+    ASSERT_EQ(all.size(), 10u);
+    struct Case {
+        int first, count;
+    };
+    for (const Case c : {Case{1, 3}, Case{2, 10}, Case{5, 2}, Case{6, 2}, Case{8, 3}, Case{9, 5}, Case{10, 1}, Case{11, 2}}) {
+        SCOPED_TRACE(std::to_string(c.first) + "," + std::to_string(c.count));
+        std::vector<JournalRow> rows;
+        ASSERT_TRUE(journal.ReadRange(c.first, c.count, rows));
+        const int expected = std::max(0, std::min(c.count, 10 - c.first + 1));
+        ASSERT_EQ(static_cast<int>(rows.size()), expected);
+        for (int i = 0; i < expected; ++i) {
+            EXPECT_EQ(rows[static_cast<std::size_t>(i)].id, all[static_cast<std::size_t>(c.first - 1 + i)].id);
+            EXPECT_EQ(rows[static_cast<std::size_t>(i)].record.order, c.first + i);
+        }
+    }
+}
+
+// The statistics' entries are the same whether the outcomes are few (each looked up) or many (one
+// pass over the table); a change counts before a halt that an earlier version left beside it.
+TEST_F(JournalStoreTest, EntriesAreTheSameForFewAndManyOutcomes)
+{
+    // Combinations beside the usual two: a prefix with no code, one not at the start, none; and a
+    // line out of range, whose prediction is looked up.
+    const std::vector<std::string> combinations = {"无", "股票代码：600519", "股票代码：", "指数 股票代码：1", ""};
+    for (int day = 7; day <= 40; ++day)
+        ASSERT_TRUE(store.SaveCurrentRecord(Record(1 + day % 28, combinations[static_cast<std::size_t>(day) % 5])));
+    ASSERT_EQ(sqlite3_exec(store.connection(), "UPDATE data_history SET m_change_yao = 9 WHERE id % 7 = 3", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    const std::vector<JournalRow> rows = All();
+    ASSERT_EQ(rows.size(), 38u);
+    for (const std::size_t outcomes : {std::size_t(2), std::size_t(30)}) {
+        SCOPED_TRACE(outcomes);
+        std::vector<ImportWrite> writes;
+        for (std::size_t i = 0; i < outcomes; ++i)
+            writes.push_back({rows[i * 37 / outcomes].id, i % 5 == 4, static_cast<double>(i) - 3.5});
+        ASSERT_EQ(journal.ApplyImport(writes, "a.csv"), static_cast<int>(outcomes));
+        // A change written over a halt by an earlier version, which knew nothing of halts.
+        ASSERT_EQ(sqlite3_exec(store.connection(),
+                               ("INSERT OR REPLACE INTO data_outcome (history_id, change, by_hand) VALUES (" +
+                                std::to_string(writes.back().id) + ", 9.5, 1)").c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        std::vector<JournalEntry> entries;
+        ASSERT_TRUE(journal.ReadEntries(entries));
+        ASSERT_EQ(entries.size(), outcomes);
+        for (std::size_t i = 0; i < outcomes; ++i) {
+            const ImportWrite &w = writes[i];
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const JournalRow &r) { return r.id == w.id; });
+            const JournalEntry &e = entries[i];
+            EXPECT_EQ(e.ymd, RecordYmd(row->record));
+            EXPECT_EQ(e.target, PredictionTarget(row->record));
+            EXPECT_EQ(e.scores, RecordRatings(row->record));
+            if (i + 1 == outcomes) {
+                EXPECT_FALSE(e.suspended);
+                EXPECT_DOUBLE_EQ(e.change, 9.5);
+            } else {
+                EXPECT_EQ(e.suspended, w.suspended);
+                EXPECT_DOUBLE_EQ(e.change, w.suspended ? 0 : w.change);
+            }
+        }
+        ASSERT_EQ(sqlite3_exec(store.connection(), "DELETE FROM data_outcome; DELETE FROM data_outcome_halted",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+}
+
+// The entries are read once and kept while nothing changes; any change to the predictions or
+// their outcomes, by this store or another program, is read again.
+TEST_F(JournalStoreTest, SharedEntriesAreReadAgainOnlyAfterAChange)
+{
+    const std::vector<JournalRow> rows = All();
+    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.5));
+    const JournalStore::Entries first = journal.SharedEntries();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 1u);
+    EXPECT_EQ(journal.SharedEntries(), first) << "nothing changed: not read again";
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { ASSERT_TRUE(journal.SetOutcome(rows[1].id, -2.0)); },
+        [&] { ASSERT_TRUE(journal.ClearOutcome(rows[1].id)); },
+        [&] { ASSERT_TRUE(store.SaveCurrentRecord(Record(20, "无"))); },
+        [&] { ASSERT_TRUE(store.DeleteRecord(1)); }, // its outcome goes with it
+        [&] {
+            sqlite3 *other = nullptr; // another program, through a connection of its own
+            ASSERT_EQ(sqlite3_open(folder.file("tanvel.mdb").c_str(), &other), SQLITE_OK);
+            const std::string key = KeyForFile(folder.file("tanvel.mdb"), HistoryStore::kKey);
+            sqlite3_key(other, key.data(), static_cast<int>(key.size()));
+            EXPECT_EQ(sqlite3_exec(other, ("INSERT INTO data_outcome (history_id, change, by_hand) VALUES (" +
+                                           std::to_string(rows[2].id) + ", 4.0, 1)").c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(other);
+        },
+    };
+    const std::vector<std::size_t> sizes = {2, 1, 1, 0, 1};
+    JournalStore::Entries before = first;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        SCOPED_TRACE(k);
+        changes[k]();
+        const JournalStore::Entries now = journal.SharedEntries();
+        ASSERT_TRUE(now);
+        EXPECT_NE(now, before);
+        EXPECT_EQ(now->size(), sizes[k]);
+        before = now;
+    }
+    EXPECT_EQ(first->size(), 1u) << "a page still holding the first read keeps it as it was";
 }
 
 } // namespace

@@ -212,6 +212,57 @@ TEST(RowLedger, AnOutcomeCarriesTheTimeItWasSet)
     EXPECT_GT(halted.set_at, copy.ledger.rows[0].outcome.set_at);
 }
 
+// A file whose outcomes were written before their facts were copied beside them: filling the facts
+// in is no setting of an outcome, or this copy's old outcomes would win over later ones elsewhere.
+TEST(RowLedger, FillingInAnOutcomesFactsKeepsTheTimeItWasSet)
+{
+    TempFolder folder;
+    HistoryStore store([](const std::string &) {});
+    JournalStore journal(store);
+    ASSERT_TRUE(store.Open(folder.file("tanvel.mdb")));
+    Stamp clock = 1000;
+    store.SetClock([&clock] { return clock; });
+    ASSERT_TRUE(store.SaveCurrentRecord(Record("乾")));
+    ASSERT_TRUE(store.SaveCurrentRecord(Record("坤")));
+    std::vector<JournalRow> rows;
+    ASSERT_TRUE(journal.ReadAll(rows));
+    clock = 2000;
+    ASSERT_TRUE(journal.SetOutcome(rows[0].id, 1.5));
+
+    // The outcome table as it was before the facts, its triggers kept.
+    sqlite3 *db = store.connection();
+    std::vector<std::string> triggers;
+    {
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'data_outcome'",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            triggers.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    ASSERT_FALSE(triggers.empty());
+    std::string rebuild = "CREATE TABLE keep AS SELECT history_id, change, by_hand, file FROM data_outcome;"
+                          "DROP TABLE data_outcome;"
+                          "CREATE TABLE data_outcome (history_id INTEGER PRIMARY KEY REFERENCES data_history(id), "
+                          "change REAL NOT NULL, by_hand INTEGER NOT NULL, file INTEGER);"
+                          "INSERT INTO data_outcome SELECT * FROM keep; DROP TABLE keep;";
+    for (const std::string &t : triggers)
+        rebuild += t + ";";
+    ASSERT_EQ(sqlite3_exec(db, rebuild.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_FALSE(JournalStore::ReadSchemaOf(db).facts);
+
+    clock = 3000;
+    ASSERT_TRUE(journal.SetOutcome(rows[1].id, -0.5));
+    ASSERT_TRUE(JournalStore::ReadSchemaOf(db).facts);
+    const StoredCopy copy = ReadOpen(store);
+    ASSERT_EQ(copy.ledger.rows.size(), 2u);
+    std::map<double, Stamp> setAt;
+    for (const auto &row : copy.ledger.rows)
+        setAt[row.outcome.change] = row.outcome.set_at;
+    EXPECT_EQ(setAt, (std::map<double, Stamp>{{-0.5, 3000}, {1.5, 2000}}));
+}
+
 // The digest follows every change to rows, tombstones and outcomes, and is kept in the file until
 // the next change.
 TEST(RowLedger, TheDigestFollowsEveryChangeAndIsKeptUntilTheNext)

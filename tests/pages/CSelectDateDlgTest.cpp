@@ -401,4 +401,24 @@ TEST_F(CSelectDateDlgTest, EnterGoesThroughTheDateRules)
     EXPECT_EQ(dlg.m_date, COleDateTime(2011, 10, 4, 10, 25, 47));
 }
 
+// The dialog shows before the store opens (a press of the start button at once); OK waits for it,
+// so the date rules still see every saved prediction.
+TEST_F(CSelectDateDlgTest, OkBeforeTheStoreOpenedSeesTheSavedPredictions)
+{
+    WriteUser("16");
+    Save(COleDateTime(2011, 10, 5));
+    app.CloseDatabase();
+    CScriptedServices later;
+    later.m_now = services.m_now;
+    later.m_answers = {2};
+    CPredictApp next(later, folder.path(), backup.file("tanvel.bak"));
+    CSelectDateDlg dlg(next);
+    EXPECT_FALSE(next.m_history.IsOpen());
+    Picker(dlg)->setDate(QDate(2011, 10, 5));
+    Click(dlg, "1007");
+    EXPECT_TRUE(next.m_history.IsOpen());
+    EXPECT_EQ(later.m_questions, Texts{kAgain});
+    EXPECT_EQ(dlg.result(), 0) << "cancelled at the question: the dialog stays";
+}
+
 } // namespace

@@ -241,4 +241,58 @@ TEST(DrawnPicturesAtOne, TheBitmapsThemselves)
     SetPictureDrawer({});
 }
 
+// With a folder, a picture is drawn once for every run: the next run (a fresh start of the store)
+// reads it from its file, only the part a paint needs, with the same pixels. A file cut short is
+// drawn anew; the folders of other builds are removed.
+TEST(DrawnPicturesInFiles, DrawnOnceForEveryRun)
+{
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    ASSERT_TRUE(QDir(cache.path()).mkpath(QStringLiteral("pictures-old/200")));
+    auto drawer = std::make_shared<CheckerDrawer>();
+    drawer->known = {{QStringLiteral("乾.bmp"), {74, 53}}};
+    const auto start = [&] {
+        SetPictureDrawer([drawer](const QString &name, qreal ratio, QSize) { return (*drawer)(name, ratio); });
+        SetPictureFolder(cache.path(), QStringLiteral("b1"));
+    };
+    const auto paint = [](QRect part) {
+        QImage image(QSize(100, 80) * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        EXPECT_TRUE(DrawDrawnPicture(painter, QStringLiteral("乾.bmp"), 2, QPoint(10, 10), part));
+        painter.end();
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    start();
+    EXPECT_FALSE(QDir(cache.path()).exists(QStringLiteral("pictures-old"))) << "another build's pictures";
+    const QImage first = paint(QRect(0, 0, 74, 53));
+    EXPECT_EQ(drawer->calls, 1);
+    const QString file = cache.path() + QStringLiteral("/pictures-b1/200/乾.bmp");
+    ASSERT_TRUE(QFile::exists(file));
+
+    start(); // the next run
+    EXPECT_EQ(paint(QRect(0, 0, 74, 53)), first);
+    EXPECT_EQ(drawer->calls, 1) << "read from its file, not drawn again";
+    const QImage part = paint(QRect(5, 7, 20, 10));
+    EXPECT_TRUE(ShowsCheckerAt(part, Device({20, 20}, 2)));
+    EXPECT_EQ(At(part, Device({40, 20}, 2)), "#000000") << "outside the part";
+    EXPECT_EQ(part.copy(QRect(Device({15, 17}, 2), QSize(40, 20))), first.copy(QRect(Device({15, 17}, 2), QSize(40, 20))));
+    EXPECT_EQ(DrawnPicture(QStringLiteral("乾.bmp"), 2).size(), QSize(148, 106));
+    EXPECT_EQ(drawer->calls, 1);
+
+    // A file cut short (a disk that filled up) is drawn anew.
+    {
+        QFile cut(file);
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() - 4));
+    }
+    start();
+    EXPECT_EQ(paint(QRect(0, 0, 74, 53)), first);
+    EXPECT_EQ(drawer->calls, 2);
+    SetPictureFolder(QString(), QString());
+    SetPictureDrawer({});
+}
+
 } // namespace

@@ -29,6 +29,7 @@ TEST_P(OleFromParts, EncodesAndDecodes)
     EXPECT_EQ(back.GetHour(), r.h);
     EXPECT_EQ(back.GetMinute(), r.mi);
     EXPECT_EQ(back.GetSecond(), r.s);
+    EXPECT_EQ(back.GetYmd(), r.y * 10000 + r.mo * 100 + r.d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Known, OleFromParts,
@@ -99,6 +100,7 @@ TEST(OleDateTime, RoundsToTheNearestSecond)
 {
     const COleDateTime almostMidnight(40820.0 - 0.2 / 86400); // 0.2 s before 2011-10-04
     EXPECT_EQ(almostMidnight.GetDay(), 4);
+    EXPECT_EQ(almostMidnight.GetYmd(), 20111004);
     EXPECT_EQ(almostMidnight.GetHour(), 0);
     EXPECT_EQ(almostMidnight.DayNumber(), 40820);
 }

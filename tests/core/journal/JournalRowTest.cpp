@@ -114,7 +114,7 @@ TEST(JournalImport, TheTargetsOfThePredictions)
                                           Row(3, 2011, 9, 30, "股票代码：000001"), Row(4, 2011, 10, 3, "无"),
                                           Row(5, 2011, 10, 4, "股票代码：600036")};
     EXPECT_EQ(PredictionTargets(rows), (std::vector<std::string>{"", "600036", "000001"}));
-    EXPECT_TRUE(PredictionTargets({}).empty());
+    EXPECT_TRUE(PredictionTargets(std::vector<JournalRow>{}).empty());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -188,27 +189,25 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
         EXPECT_TRUE(preview->question()->toPlainText().startsWith(QStringLiteral("这份行情是复权价吗？")));
         EXPECT_TRUE(preview->question()->toPlainText().contains(QStringLiteral("是：4 条预测填入")));
         EXPECT_EQ(preview->adjusted()->currentIndex(), 0) << "nothing from closes unless the user says so";
+        const QAbstractItemModel *table = preview->table()->model();
         const auto read = [&] {
-            const QTreeWidget *table = preview->table();
             QStringList list;
-            for (int i = 0; i < table->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *row = table->topLevelItem(i);
-                list << row->text(1) + QLatin1Char(' ') + row->text(3) + QLatin1Char('|') + row->text(4) +
-                            QLatin1Char(' ') + row->text(5) +
-                            (row->data(0, Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
+            for (int i = 0; i < table->rowCount(); ++i) {
+                const auto text = [&](int column) { return table->index(i, column).data().toString(); };
+                list << text(1) + QLatin1Char(' ') + text(3) + QLatin1Char('|') + text(4) + QLatin1Char(' ') + text(5) +
+                            (table->index(i, 0).data(Qt::CheckStateRole).isValid() ? QStringLiteral(" [ ]") : QString());
             }
             return list;
         };
         unanswered = read();
-        EXPECT_FALSE(preview->table()->topLevelItem(1)->flags() & Qt::ItemIsUserCheckable) << "no tick to give";
+        EXPECT_FALSE(table->flags(table->index(1, 0)) & Qt::ItemIsUserCheckable) << "no tick to give";
         unansweredCounts = preview->CountsText();
         preview->adjusted()->setCurrentIndex(1);
         fates = read();
         counts = preview->CountsText();
-        const QTreeWidget *table = preview->table();
         // The ex-rights day's reason: rich text, which Qt wraps at its own width on any screen (plain
         // text is one line as wide as the screen allows), reading as the reason and where it stands.
-        const QString tip = table->topLevelItem(4)->toolTip(5);
+        const QString tip = table->index(4, 5).data(Qt::ToolTipRole).toString();
         EXPECT_TRUE(Qt::mightBeRichText(tip)) << tip.toStdString();
         QTextDocument reads;
         reads.setHtml(tip);
@@ -258,8 +257,8 @@ TEST_F(CUseJournalDlgTest, ImportPreviewsFirstCancelWritesNothingOkWritesAllAndU
                               auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                               ASSERT_NE(preview, nullptr);
                               preview->adjusted()->setCurrentIndex(1);
-                              QTreeWidgetItem *typed = preview->table()->topLevelItem(2);
-                              typed->setCheckState(0, Qt::Checked);
+                              QAbstractItemModel *table = preview->table()->model();
+                              ASSERT_TRUE(table->setData(table->index(2, 0), Qt::Checked, Qt::CheckStateRole));
                               counts = preview->CountsText();
                               Click(dialog, "1");
                           }});
@@ -366,8 +365,9 @@ TEST_F(CUseJournalDlgTest, ABareCodeThatMayBeIndexOrStockStartsOnNothing)
                       [&](QWidget &dialog) {
                           auto *preview = qobject_cast<CImportPreviewDlg *>(&dialog);
                           ASSERT_NE(preview, nullptr);
-                          for (int i = 0; i < preview->table()->topLevelItemCount(); ++i)
-                              targets << preview->table()->topLevelItem(i)->text(2);
+                          const QAbstractItemModel *table = preview->table()->model();
+                          for (int i = 0; i < table->rowCount(); ++i)
+                              targets << table->index(i, 2).data().toString();
                           Click(dialog, "2");
                       }});
     Button(page, "1101")->click();
