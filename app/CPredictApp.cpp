@@ -5,6 +5,8 @@
 #include "casting/TextCatalogue.h"
 #include "base/Utf8Path.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -663,9 +665,8 @@ std::string CPredictApp::LastChangeText(const Ledger &ledger, const std::string 
         if (ec)
             return {};
         const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        last = (static_cast<tanvel::Stamp>(seconds) + local.tm_gmtoff) * 1000;
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
+        last = (static_cast<tanvel::Stamp>(seconds) + local.offsetFromUtc()) * 1000;
     }
     const COleDateTime t(static_cast<double>(last) / 86400000.0 + kUnixEpoch);
     char text[32];

@@ -8,6 +8,8 @@
 #include "SqliteLibrary.h"
 #include "base/Utf8Path.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -158,13 +160,9 @@ Stamp HistoryStore::Now() const
 {
     if (m_clock)
         return m_clock();
-    // The local time, as the program's clock gives it.
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return duration_cast<milliseconds>(now.time_since_epoch()).count() + static_cast<Stamp>(local.tm_gmtoff) * 1000;
+    // The local time, as the program's clock gives it (Qt knows the zone on both systems).
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toMSecsSinceEpoch() + static_cast<Stamp>(now.offsetFromUtc()) * 1000;
 }
 
 bool HistoryStore::StampNow()
