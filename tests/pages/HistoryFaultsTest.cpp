@@ -11,7 +11,9 @@
 #include "CPredictApp.h"
 #include "CScriptedServices.h"
 #include "CSwitchPageEvent.h"
+#ifndef _WIN32 // the kill below is a forked child's
 #include "ChildRun.h"
+#endif
 #include "DamagedFiles.h"
 #include "TempFolder.h"
 #include "TestLocations.h"
@@ -357,6 +359,7 @@ TEST(HistoryFaults, ABackupGoneBadNeverPushesOutTheGoodOne)
     EXPECT_EQ(p.Listed(), expected);
 }
 
+#ifndef _WIN32
 // The program ends the moment the notice after a damaged database was kept aside comes up.
 class KilledAtTheNotice : public CScriptedServices {
 public:
@@ -403,6 +406,7 @@ TEST(HistoryFaults, AKillRightAfterTheDamagedFileWasKeptAsideStillNamesIt)
     p.Start();
     EXPECT_FALSE(p.Said(kept)) << "seen once, told once";
 }
+#endif
 
 // 7. The user declines the damage question: nothing is ever written into the damaged file, no save
 // is reported that is not kept, and the question names what each side still holds. Accepted at the
