@@ -194,8 +194,10 @@ TEST_F(CPredictAppTest, UnopenableDatabase)
         app->CloseDatabase();
         const std::string aside = folder.file("tanvel-20111004-102547.mdb");
         if (replace) {
-            std::ifstream kept(aside, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), noise) << "kept as it was";
+            {
+                std::ifstream kept(aside, std::ios::binary); // closed before the remove, as Windows wants
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), noise) << "kept as it was";
+            }
             std::filesystem::remove(aside);
         } else {
             EXPECT_EQ(services.m_questions.back(), CPredictApp::Fill(CPredictApp::kNotWriting, folder.file("tanvel.mdb")));

@@ -149,7 +149,9 @@ void SaveRun(const std::string &folder, const DataLocations &where, const std::v
 
 void Copy(const std::string &from, const std::string &to)
 {
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    // Removed first: MinGW's library refuses to copy over an existing file even when told to.
+    std::filesystem::remove(to);
+    std::filesystem::copy_file(from, to);
 }
 
 // 1. Two copies of one folder take new predictions: a laptop and a stick carried to another

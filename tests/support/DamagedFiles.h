@@ -86,7 +86,9 @@ inline bool DamagePageHolding(const std::string &database, const std::string &ta
     const auto pages = static_cast<long long>(std::filesystem::file_size(database)) / kPage;
     const std::string trial = database + ".trial";
     for (long long page = 2; page <= pages; ++page) {
-        std::filesystem::copy_file(database, trial, std::filesystem::copy_options::overwrite_existing);
+        // Removed first: MinGW's library refuses to copy over an existing file even when told to.
+        std::filesystem::remove(trial);
+        std::filesystem::copy_file(database, trial);
         {
             std::fstream f(trial, std::ios::binary | std::ios::in | std::ios::out);
             f.seekp(static_cast<std::streamoff>((page - 1) * kPage));

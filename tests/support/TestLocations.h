@@ -14,7 +14,11 @@ namespace tanvel {
 // The folders the program picks for a program folder, with dataHome as the user's data home.
 inline DataLocations LocationsFor(const std::string &programFolder, const std::string &dataHome)
 {
-    const ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+#ifdef _WIN32
+    const ScopedEnv home("APPDATA", dataHome.c_str());
+#else
+    const ScopedEnv home("XDG_DATA_HOME", dataHome.c_str());
+#endif
     return ChooseDataLocations(programFolder);
 }
 
