@@ -191,10 +191,10 @@ bool CPredictApp::RecoverFromDamage()
     const std::string read = std::to_string(salvaged.copy.Rows());
     const std::string question =
         backup ? Fill(kDamaged, database, read, std::to_string(backup->Rows())) : Fill(kDamagedNoBackup, database, read);
+    // Windows renames no open file: the salvaged copy lets go of it, and is read again where it is kept.
+    salvaged = Salvage::Result{};
     if (m_services.ask(question, false) == 2)
         return KeepDamaged();
-    if (backup)
-        Salvage::NameLike(salvaged, *backup);
     // Named before it moves: a run that ends in between still tells the user where it went.
     const std::string aside = AsideName(database, Stamp());
     KeptNotices notices(m_data_folder);
@@ -204,6 +204,9 @@ bool CPredictApp::RecoverFromDamage()
         m_services.alert(kConnectFailed);
         return KeepDamaged();
     }
+    salvaged = Salvage::FromFile(aside);
+    if (backup)
+        Salvage::NameLike(salvaged, *backup);
     if (!m_history.Open(database)) {
         m_services.alert(kConnectFailed);
         m_history.LoadHistory();
@@ -587,7 +590,9 @@ bool CPredictApp::Backup()
                 Salvage::Result salvaged = Salvage::FromFile(previous);
                 older = std::move(salvaged.copy);
             }
-            if (!HoldsEveryIdentity(holds, older->ledger) && KeepAsideTold(previous, kPreviousKept).empty()) {
+            const bool covered = HoldsEveryIdentity(holds, older->ledger);
+            older.reset(); // Windows renames no open file
+            if (!covered && KeepAsideTold(previous, kPreviousKept).empty()) {
                 fs::remove(Utf8Path(incoming), ec);
                 return BackupFailed();
             }

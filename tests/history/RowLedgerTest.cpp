@@ -434,6 +434,9 @@ TEST(Salvage, ReadsEveryRowPastADamagedPage)
         store.LoadHistory();
         ASSERT_TRUE(store.DeleteRecord(10));
         whole = ReadOpen(store);
+        // Only its ledger is wanted: its reader lets go of the file, which Windows renames only once closed.
+        whole.record = nullptr;
+        whole.connection.reset();
     }
     std::filesystem::copy_file(path, backup);
     ASSERT_TRUE(DamagePageHolding(path, "data_history", 100));
