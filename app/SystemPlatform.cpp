@@ -1,6 +1,7 @@
 #include "SystemPlatform.h"
 
 #include "base/NetworkRoutes.h"
+#include "base/RunningProgram.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,7 @@ std::string ReadProcFile(const char *path)
 
 std::string ProgramFolder()
 {
-    std::error_code ec;
-    return std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
+    return RunningProgram().parent_path().string();
 }
 
 bool SystemIsOnline()

@@ -1,5 +1,6 @@
 #include "SystemPlatform.h"
 
+#include "base/RunningProgram.h"
 #include "base/Utf8Path.h"
 
 #include <QCoreApplication>
@@ -17,19 +18,7 @@ namespace tanvel {
 
 std::string ProgramFolder()
 {
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0)
-            return {};
-        if (n < name.size())
-            break;
-        name.resize(name.size() * 2);
-    }
-    std::error_code ec;
-    const std::filesystem::path exe(name.data());
-    const std::filesystem::path real = std::filesystem::canonical(exe, ec);
-    return PathUtf8((ec ? exe : real).parent_path());
+    return PathUtf8(RunningProgram().parent_path());
 }
 
 bool SystemIsOnline()

@@ -1,5 +1,6 @@
 #include "prices/XlsReading.h"
 
+#include "base/RunningProgram.h"
 #include "base/Utf8Path.h"
 
 #include <windows.h>
@@ -18,16 +19,8 @@ namespace {
 // The reading program lies beside the running one.
 fs::path ReaderProgram()
 {
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0)
-            return {};
-        if (n < name.size())
-            break;
-        name.resize(name.size() * 2);
-    }
-    return fs::path(name.data()).parent_path() / L"tanvel-xls.exe";
+    const fs::path program = RunningProgram();
+    return program.empty() ? program : program.parent_path() / L"tanvel-xls.exe";
 }
 
 // The workbook and the reply as files in the temporary folder, removed with this object.
