@@ -191,10 +191,10 @@ bool CPredictApp::RecoverFromDamage()
     const std::string read = std::to_string(salvaged.copy.Rows());
     const std::string question =
         backup ? Fill(kDamaged, database, read, std::to_string(backup->Rows())) : Fill(kDamagedNoBackup, database, read);
-    // Windows renames no open file: the salvaged copy lets go of it, and is read again where it is kept.
-    salvaged = Salvage::Result{};
     if (m_services.ask(question, false) == 2)
         return KeepDamaged();
+    if (backup)
+        Salvage::NameLike(salvaged, *backup);
     // Named before it moves: a run that ends in between still tells the user where it went.
     const std::string aside = AsideName(database, Stamp());
     KeptNotices notices(m_data_folder);
@@ -204,9 +204,6 @@ bool CPredictApp::RecoverFromDamage()
         m_services.alert(kConnectFailed);
         return KeepDamaged();
     }
-    salvaged = Salvage::FromFile(aside);
-    if (backup)
-        Salvage::NameLike(salvaged, *backup);
     if (!m_history.Open(database)) {
         m_services.alert(kConnectFailed);
         m_history.LoadHistory();

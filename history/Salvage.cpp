@@ -118,7 +118,6 @@ Salvage::Result Salvage::FromFile(const std::string &path)
     }
     if (!tables.count("data_history"))
         return result;
-    result.copy.connection = db;
     if (tables.count("history_identity"))
         result.copy.identity = One(db.get(), "SELECT id FROM history_identity");
     if (tables.count("history_folder"))

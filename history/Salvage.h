@@ -14,7 +14,7 @@ namespace tanvel {
 class Salvage {
 public:
     struct Result {
-        StoredCopy copy;              // its rows' columns held in memory
+        StoredCopy copy;              // its rows' columns held in memory; the file is not kept open
         std::set<long long> unnamed;  // keys of rows whose identity could not be read
     };
 
