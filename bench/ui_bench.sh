@@ -154,6 +154,7 @@ measure() {
   c0=$(cpu_ticks "$1")
   sleep "$seconds"
   c1=$(cpu_ticks "$1")
+  [ -z "${BENCH_SMAPS:-}" ] || cp "/proc/$1/smaps" "$BENCH_SMAPS.$(basename "$(readlink "/proc/$1/exe")").$(hwm_kb "$1")"
   echo "$(( c1 - c0 )) $(hwm_kb "$1")"
 }
 
@@ -308,7 +309,7 @@ wait_no_other() {
 walk() {
   local main=$1 pid w step
   pid=$(xdotool getwindowpid "$main")
-  go() { step=$1; [ -z "${BENCH_TRACE:-}" ] || echo "  walk: $1 $(usec)" >&2; click "$main" "$2" "$3"; sleep "${4:-0.7}"; }
+  go() { step=$1; [ -z "${BENCH_TRACE:-}" ] || echo "  walk: $1 $(usec) VmHWM $(hwm_kb "$pid") kB before" >&2; click "$main" "$2" "$3"; sleep "${4:-0.7}"; }
   # OK of the program's own message: at 161 alone (a notice), at 92 beside Cancel (a question).
   # Another window may follow it at once (the setup dialog after the question before a new one).
   answer() { w=$(wait_other "$pid" "$main") && click "$w" $(( $1 + 42 )) 230 && wait_closed "$w"; }
@@ -344,6 +345,7 @@ walk() {
   go save 276 368 0; answer 161
   go statistics 82 391 0; answer 92; sleep 1
   [ -z "$(other_windows "$pid" "$main")" ] || echo "  the walk left a window open" >&2
+  [ -z "${BENCH_SMAPS:-}" ] || cp "/proc/$pid/smaps" "$BENCH_SMAPS.walk.$(hwm_kb "$pid")"
   echo "$(hwm_kb "$pid") $(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")"
 }
 

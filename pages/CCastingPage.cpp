@@ -7,6 +7,7 @@
 #include "CSwitchPageEvent.h"
 #include "casting/CastRules.h"
 #include "BitmapResource.h"
+#include "ReadingFont.h"
 
 #include <QEvent>
 #include <QImage>
@@ -63,8 +64,7 @@ CCastingPage::CCastingPage(CPredictApp &app, QObject *owner, int step, QString b
       m_counters(counters)
 {
     setFixedSize(810, 590);
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(18);
+    QFont font = HeiFont(18);
     setFont(font);
 
     CreateControls(abandonRect);

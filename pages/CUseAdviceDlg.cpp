@@ -6,6 +6,7 @@
 #include "CPictureButton.h"
 #include "CPredictApp.h"
 #include "WindowFit.h"
+#include "ReadingFont.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -28,8 +29,7 @@ CUseAdviceDlg::CUseAdviceDlg(CPredictApp &app, QWidget *parent)
     setModal(true);
     setFixedSize(kWidth, kHeight);
     // The window's font, 黑体 15 pt.
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(20);
+    QFont font = HeiFont(20);
     setFont(font);
 
     m_explain = new CPictureButton(this);

@@ -7,6 +7,7 @@
 #include "WindowFit.h"
 #include "journal/CJournalBandNotes.h"
 #include "journal/JournalRow.h"
+#include "ReadingFont.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -64,8 +65,7 @@ CUseScoreDlg::CUseScoreDlg(CPredictApp &app, QWidget *parent)
     setModal(true);
     setFixedSize(kWidth, kHeight);
     // The window's font, 黑体 14 pt.
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(19);
+    QFont font = HeiFont(19);
     setFont(font);
 
     static constexpr std::array<int, 3> kBarIds = {1122, 1123, 1124};
@@ -167,8 +167,7 @@ QRect CUseScoreDlg::NumberRect(int index) const
 
 void CUseScoreDlg::PaintNumbers(QPainter &p) const
 {
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(17);
+    QFont font = HeiFont(17);
     font.setBold(true);
     p.setFont(font);
     for (int i = 0; i < static_cast<int>(m_bars.size()); ++i) {

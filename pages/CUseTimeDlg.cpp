@@ -5,6 +5,7 @@
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "casting/CastRules.h"
+#include "ReadingFont.h"
 
 #include <QLineEdit>
 
@@ -38,8 +39,7 @@ CUseTimeDlg::CUseTimeDlg(CPredictApp &app, QObject *owner, QWidget *parent)
     m_clock->setFrame(false);
     m_clock->setAlignment(Qt::AlignCenter);
     m_clock->setFocusPolicy(Qt::NoFocus);
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(25);
+    QFont font = HeiFont(25);
     font.setWeight(QFont::Black);
     m_clock->setFont(font);
     QPalette palette = m_clock->palette();

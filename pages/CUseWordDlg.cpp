@@ -5,6 +5,7 @@
 #include "CPredictApp.h"
 #include "CSwitchPageEvent.h"
 #include "base/GbkText.h"
+#include "ReadingFont.h"
 
 #include <QLabel>
 
@@ -44,8 +45,7 @@ QLabel *MakePickBox(QWidget *parent, const char *number, const QRect &rect)
     box->setObjectName(QString::fromLatin1(number));
     box->setGeometry(rect);
     box->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(28);
+    QFont font = HeiFont(28);
     box->setFont(font);
     QPalette palette = box->palette();
     palette.setColor(QPalette::WindowText, kWordLit);
@@ -75,8 +75,7 @@ CUseWordDlg::CUseWordDlg(CPredictApp &app, QObject *owner, QWidget *parent)
 
 void CUseWordDlg::CreateOwnControls()
 {
-    QFont wordFont(QStringLiteral("黑体"));
-    wordFont.setPixelSize(24);
+    QFont wordFont = HeiFont(24);
     for (int k = 0; k < CCharacterDraw::kWordCount; ++k) {
         const QRect rect(kColumns[k % 5], kRows[k / 5], kWordSize, kWordSize);
         auto *button = MakeButton(this, QString::number(1051 + k), rect, 0, 0);

@@ -1,5 +1,7 @@
 #include "ReadingFont.h"
 
+#include "drawing/Palette.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -9,10 +11,19 @@ namespace tanvel {
 
 QFont ReadingFont(int pixels)
 {
+    palette::shareHeiFile();
     QFont font;
     font.setFamilies(QStringList{QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC")});
     font.setPixelSize(pixels);
     font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont HeiFont(int pixels)
+{
+    palette::shareHeiFile();
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(pixels);
     return font;
 }
 

@@ -15,6 +15,10 @@ namespace tanvel {
 
 QFont ReadingFont(int pixels);
 
+// The program's 黑体 at a pixel size. Either face, asked for here, comes from the one mapping of
+// its file (palette::shareHeiFile).
+QFont HeiFont(int pixels);
+
 // Adds the faces shipped in the folder "fonts" beside the program (the Windows package ships the
 // reading face there, since Windows has none of its own) to the program's fonts. Nothing where
 // the folder is missing, as on Linux, whose packages install the faces.

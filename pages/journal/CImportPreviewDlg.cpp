@@ -8,6 +8,7 @@
 #include "journal/ImportWrites.h"
 #include "JournalLook.h"
 #include "journal/JournalRow.h"
+#include "ReadingFont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,8 +45,7 @@ CImportPreviewDlg::CImportPreviewDlg(const std::vector<ImportRow> &rows, PriceFi
     setObjectName("238");
     setFixedSize(kWidth, kHeight);
     setModal(true);
-    QFont font(QStringLiteral("黑体"));
-    font.setPixelSize(14);
+    QFont font = HeiFont(14);
     setFont(font);
     m_model = new CImportPreviewModel(PreviewImport(rows, file, calendar), JournalColumnTitles(kColumns), this);
     const ImportPreview &preview = m_model->preview();
@@ -71,8 +71,7 @@ CImportPreviewDlg::CImportPreviewDlg(const std::vector<ImportRow> &rows, PriceFi
     m_adjusted = new QComboBox(this);
     m_adjusted->setObjectName("1116");
     m_adjusted->setGeometry(176, 91, 250, 22);
-    QFont answerFont(QStringLiteral("黑体"));
-    answerFont.setPixelSize(13);
+    QFont answerFont = HeiFont(13);
     m_adjusted->setFont(answerFont);
     UseJournalLook(m_adjusted);
     m_adjusted->addItem(QStringLiteral("不是，或不清楚"));
@@ -84,8 +83,7 @@ CImportPreviewDlg::CImportPreviewDlg(const std::vector<ImportRow> &rows, PriceFi
     m_table->setObjectName("1113");
     const int top = m_waiting > 0 ? 156 : 98;
     m_table->setGeometry(26, top, 608, 368 - top);
-    QFont tableFont(QStringLiteral("黑体"));
-    tableFont.setPixelSize(13);
+    QFont tableFont = HeiFont(13);
     m_table->setFont(tableFont);
     UseJournalLook(m_table, kColumns);
     m_table->setModel(m_model);

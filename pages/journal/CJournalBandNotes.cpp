@@ -2,6 +2,7 @@
 
 #include "journal/JournalStats.h"
 #include "JournalStore.h"
+#include "ReadingFont.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,8 +21,7 @@ constexpr std::array<const char *, 3> kRatingNames = {"涨势", "获利", "风�
 
 CJournalBandNotes::CJournalBandNotes(Layout layout, QWidget *parent) : QWidget(parent), m_layout(layout)
 {
-    QFont f(QStringLiteral("黑体"));
-    f.setPixelSize(12);
+    QFont f = HeiFont(12);
     setFont(f);
     hide();
 }

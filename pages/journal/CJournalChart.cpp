@@ -1,4 +1,5 @@
 #include "CJournalChart.h"
+#include "ReadingFont.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,8 +60,7 @@ void CJournalChart::paintEvent(QPaintEvent *)
         return base - static_cast<int>(std::lround(std::clamp(v / m_scale_max, 0.0, 1.0) * plotHeight));
     };
 
-    QFont small(QStringLiteral("黑体"));
-    small.setPixelSize(12);
+    QFont small = HeiFont(12);
     p.setFont(small);
     // The scale: four steps, dotted lines across as in the score window.
     for (int i = 0; i <= 4; ++i) {
@@ -87,8 +87,7 @@ void CJournalChart::paintEvent(QPaintEvent *)
     if (n > 0) {
         const int slot = (right - kLeft) / n;
         const int barWidth = std::min(42, slot / 2);
-        QFont label(QStringLiteral("黑体"));
-        label.setPixelSize(13);
+        QFont label = HeiFont(13);
         for (int i = 0; i < n; ++i) {
             const Bar &b = m_bars[static_cast<std::size_t>(i)];
             const int cx = kLeft + slot * i + slot / 2;

@@ -13,6 +13,7 @@
 #include "journal/ImportWrites.h"
 #include "JournalLook.h"
 #include "prices/PriceFile.h"
+#include "ReadingFont.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -153,8 +154,7 @@ void CUseJournalDlg::CreateControls()
     m_filter = new QComboBox(this);
     m_filter->setObjectName("1110");
     m_filter->setGeometry(112, 22, 176, 26);
-    QFont filterFont(QStringLiteral("黑体"));
-    filterFont.setPixelSize(14);
+    QFont filterFont = HeiFont(14);
     m_filter->setFont(filterFont);
     UseJournalLook(m_filter);
 
@@ -173,8 +173,7 @@ void CUseJournalDlg::CreateControls()
     m_targets = new QTreeWidget(this);
     m_targets->setObjectName("1111");
     m_targets->setGeometry(372, 414, 412, 88);
-    QFont tableFont(QStringLiteral("黑体"));
-    tableFont.setPixelSize(13);
+    QFont tableFont = HeiFont(13);
     m_targets->setFont(tableFont);
     UseJournalLook(m_targets, kTargetColumns);
 

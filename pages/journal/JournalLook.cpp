@@ -4,6 +4,7 @@
 #include "CPictureButton.h"
 #include "casting/HistoryListText.h"
 #include "ScrollBarStyle.h"
+#include "ReadingFont.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -44,8 +45,7 @@ CColorEdit *JournalText(QWidget *parent, const char *id, const QRect &place, con
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->SetColors(29, 63, 81, ink.red(), ink.green(), ink.blue());
     if (pixels > 0) {
-        QFont f(QStringLiteral("黑体"));
-        f.setPixelSize(pixels);
+        QFont f = HeiFont(pixels);
         box->setFont(f);
     }
     if (scrolls)
