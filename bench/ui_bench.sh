@@ -309,7 +309,7 @@ wait_no_other() {
 walk() {
   local main=$1 pid w step
   pid=$(xdotool getwindowpid "$main")
-  go() { step=$1; [ -z "${BENCH_TRACE:-}" ] || echo "  walk: $1 $(usec) VmHWM $(hwm_kb "$pid") kB before" >&2; click "$main" "$2" "$3"; sleep "${4:-0.7}"; }
+  go() { step=$1; [ -z "${BENCH_TRACE:-}" ] || echo "  walk: $1 $(usec) before it VmHWM $(hwm_kb "$pid") VmRSS $(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status") kB" >&2; click "$main" "$2" "$3"; sleep "${4:-0.7}"; }
   # OK of the program's own message: at 161 alone (a notice), at 92 beside Cancel (a question).
   # Another window may follow it at once (the setup dialog after the question before a new one).
   answer() { w=$(wait_other "$pid" "$main") && click "$w" $(( $1 + 42 )) 230 && wait_closed "$w"; }

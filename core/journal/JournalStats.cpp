@@ -43,11 +43,9 @@ double Median(std::vector<double> &values)
     return (*mid + *std::max_element(values.begin(), mid)) / 2;
 }
 
-// A band's changes as they are added, for its medians.
-struct BandValues {
-    std::vector<double> changes;
-    std::vector<double> sizes;
-};
+// A band's changes as they are added, for its medians: one value each, the room for them taken
+// at once (a growing vector holds its old and new block together, twice over a large journal).
+using BandValues = std::vector<double>;
 
 template <std::size_t N>
 void Add(std::array<BandFigure, N> &figures, std::array<BandValues, N> &values, std::size_t band, double change)
@@ -57,8 +55,7 @@ void Add(std::array<BandFigure, N> &figures, std::array<BandValues, N> &values, 
     f.rose += change > 0 ? 1 : 0;
     f.mean_change += change;
     f.mean_abs_change += std::fabs(change);
-    values[band].changes.push_back(change);
-    values[band].sizes.push_back(std::fabs(change));
+    values[band].push_back(change);
 }
 
 template <std::size_t N>
@@ -74,8 +71,10 @@ void Finish(std::array<BandFigure, N> &figures, std::array<BandValues, N> &value
             f.rose_share = static_cast<double>(f.rose) / f.count;
             f.mean_change /= f.count;
             f.mean_abs_change /= f.count;
-            f.median_change = Median(values[i].changes);
-            f.median_abs_change = Median(values[i].sizes);
+            f.median_change = Median(values[i]);
+            for (double &change : values[i])
+                change = std::fabs(change);
+            f.median_abs_change = Median(values[i]);
         }
     }
 }
@@ -194,8 +193,23 @@ std::string IntervalText(const Interval &interval, int decimals)
 JournalStats ComputeJournalStats(const std::vector<JournalEntry> &entries, const std::optional<std::string> &target)
 {
     JournalStats s;
+    const auto counted = [&](const JournalEntry &e) { return (!target || e.target == *target) && !e.suspended; };
     std::array<BandValues, 4> trendValues;
     std::array<BandValues, 3> riskValues;
+    {
+        std::array<std::size_t, 4> trendCounts{};
+        std::array<std::size_t, 3> riskCounts{};
+        for (const JournalEntry &e : entries) {
+            if (counted(e)) {
+                ++trendCounts[BandOf(kTrendBands, e.scores[0])];
+                ++riskCounts[BandOf(kRiskBands, e.scores[2])];
+            }
+        }
+        for (std::size_t i = 0; i < trendValues.size(); ++i)
+            trendValues[i].reserve(trendCounts[i]);
+        for (std::size_t i = 0; i < riskValues.size(); ++i)
+            riskValues[i].reserve(riskCounts[i]);
+    }
     for (const JournalEntry &e : entries) {
         if (target && e.target != *target)
             continue;

@@ -31,7 +31,9 @@ void CJournalBandNotes::Show(JournalStore &journal, const std::array<int, 3> &sc
 {
     // The journal says nothing rather than something half read.
     const JournalStore::Entries entries = journal.SharedEntries();
-    SetNotes(JournalBandNotes(entries ? *entries : std::vector<JournalEntry>(), scores, target, self), scores);
+    // Both sides lvalues: a temporary on either side would copy every entry.
+    static const std::vector<JournalEntry> kNone;
+    SetNotes(JournalBandNotes(entries ? *entries : kNone, scores, target, self), scores);
 }
 
 void CJournalBandNotes::SetNotes(const std::array<std::string, 3> &notes, const std::array<int, 3> &scores)
