@@ -14,6 +14,7 @@
 #include "CUseResultDlg.h"
 #include "CUseTimeDlg.h"
 #include "CUseWordDlg.h"
+#include "SystemPlatform.h"
 
 namespace tanvel {
 
@@ -48,7 +49,10 @@ bool CPages::RunSetupDialog(QWidget *parent, COleDateTime &date)
     CSelectDateDlg dlg(m_app, parent);
     // A press of the start button at once shows the dialog first; the store opens behind it.
     OpenAfterFirstPaint(dlg, [this] { m_app.OpenDatabase(); });
-    if (dlg.exec() != 1)
+    const int answer = dlg.exec();
+    // The store's open, often behind this dialog, leaves its working memory free; hand it back.
+    HandMemoryBack();
+    if (answer != 1)
         return false;
     date = dlg.m_date;
     return true;
