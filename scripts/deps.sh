@@ -5,8 +5,8 @@ set -euo pipefail
 
 # Build: compiler, Qt 6 with its Chinese translations and SVG writer (the icon), SQLCipher and OpenSSL,
 # Nettle (the database key's stretch),
-# the CHM compiler and reader, the Chinese fonts (宋体 and 黑体 stand-ins, and Noto CJK for text read
-# at length), libnova for the calendar generator, libzip, expat and libfreexl for price files saved as
+# the CHM compiler and reader, the Chinese fonts (宋体 and 黑体 stand-ins, the 黑体 file holding the
+# face for text read at length too, and Noto CJK where that face is missing), libnova for the calendar generator, libzip, expat and libfreexl for price files saved as
 # Excel workbooks.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlcipher-dev libssl-dev nettle-dev
   fp-utils libchm-dev fonts-arphic-uming fonts-wqy-zenhei fonts-noto-cjk libnova-dev libzip-dev libexpat1-dev
@@ -15,6 +15,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev qt6-translat
 packages+=(libboost-dev)
 # xcb, to read the screen's size and ratio before Qt starts and choose the program's scale.
 packages+=(libxcb1-dev)
+# fontconfig, to find the file behind 黑体 and map it once for all its faces.
+packages+=(libfontconfig-dev)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).
