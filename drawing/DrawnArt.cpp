@@ -2,6 +2,7 @@
 
 #include "drawing/Catalogue.h"
 #include "DrawnPictures.h"
+#include "ReadingFont.h"
 
 #include <QHash>
 
@@ -32,5 +33,8 @@ QImage drawPicture(const QString &name, qreal ratio, QSize size)
 
 void installDrawnArt()
 {
-    tanvel::SetPictureDrawer([](const QString &name, qreal ratio, QSize size) { return drawPicture(name, ratio, size); });
+    tanvel::SetPictureDrawer([](const QString &name, qreal ratio, QSize size) {
+        tanvel::ShareHeiFile(); // the pictures' captions are set in 黑体
+        return drawPicture(name, ratio, size);
+    });
 }

@@ -35,12 +35,4 @@ inline constexpr QRgb kYin = qRgb(14, 34, 44);
 QFont song(int pixels, bool bold = false); // 宋体
 QFont hei(int pixels, bool bold = false);  // 黑体
 
-// 黑体 and the face for text read at length are two faces of one file here (WenQuanYi Zen Hei and
-// its Mono face), and FreeType maps a file once for every face it opens, so each glyph page both
-// touch would be held twice (some 3 MB after every page has been shown). This maps the file once
-// and gives Qt all its faces from that mapping. Called before the first text in either face is laid
-// out, not at start, which shows neither: the faces' registration takes a few milliseconds. Once
-// only; nothing where fontconfig knows no such file (Windows, whose faces are its own).
-void shareHeiFile();
-
 } // namespace palette

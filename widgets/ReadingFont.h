@@ -15,9 +15,17 @@ namespace tanvel {
 
 QFont ReadingFont(int pixels);
 
-// The program's 黑体 at a pixel size. Either face, asked for here, comes from the one mapping of
-// its file (palette::shareHeiFile).
+// The program's 黑体 at a pixel size.
 QFont HeiFont(int pixels);
+
+// 黑体 and the reading face are two faces of one file here (WenQuanYi Zen Hei and its Mono face),
+// and FreeType maps a file once for every face it opens, so each glyph page both touch would be held
+// twice (some 3 MB after every page has been shown). This maps the file once and gives Qt all its
+// faces from that mapping. ReadingFont, HeiFont and the drawer of the pictures call it before the
+// first text in either face is laid out; not at start, which shows neither (the faces' registration
+// takes a few milliseconds). Once only; nothing where fontconfig knows no such file, or on Windows,
+// whose faces are its own.
+void ShareHeiFile();
 
 // Adds the faces shipped in the folder "fonts" beside the program (the Windows package ships the
 // reading face there, since Windows has none of its own) to the program's fonts. Nothing where
