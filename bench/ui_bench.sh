@@ -191,8 +191,9 @@ tanvel_to_method_page() {
 # One start of each, not counted, so that all read their files from the page cache. tanvel's makes
 # its database once its window shows, and a backup of it, and goes on to the method page: the later
 # starts are usual ones, with a database and a backup in step to check, and at a scale other than 1
-# the pictures of the window, the setup dialog and the method page already drawn at that scale in
-# the cache folder, as after a first use; floor_work opens that database.
+# the pictures of the window, the setup dialog and the method page (every frame of its animation)
+# already drawn at that scale in the cache folder, as after a first use; floor_work opens that
+# database.
 startup_once 'tanvel floor dialog' "$floor_dialog" >/dev/null
 "$tanvel" >/dev/null 2>"$work/stderr" &
 pids+=("$!")
@@ -207,6 +208,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = "$(px 1000)" ] ||
   echo "warning: tanvel's window is ${WIDTH}x$HEIGHT, not 1000 x 700 at $scale: the screen is too small for it" >&2
 tanvel_to_method_page "$main" || echo "tanvel's first start did not reach the method page" >&2
+sleep 3 # the page's animation shows each of its 24 frames (10 a second), drawn once at this scale
 stop "${pids[-1]}"
 wait_gone "$title"
 startup_once 'tanvel floor work' "${floor_work[@]}" >/dev/null

@@ -217,9 +217,11 @@ void SetPictureFolder(const QString &cacheFolder, const QString &build)
         return;
     const QString mine = QStringLiteral("pictures-") + build;
     QDir cache(cacheFolder);
-    // Pictures of other builds of the program would never be read again.
-    for (const QString &other : cache.entryList({QStringLiteral("pictures-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-        if (other != mine)
+    // Pictures of other builds of the program would never be read again. Picked by name here, not
+    // by a name filter: that compiles a regular expression, which maps 0.5 MB of code before the
+    // window shows.
+    for (const QString &other : cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (other.startsWith(QLatin1String("pictures-")) && other != mine)
             QDir(cache.filePath(other)).removeRecursively();
     state.folder = cache.filePath(mine);
 }
