@@ -51,31 +51,8 @@ floor_picture=$build/bench/floor_picture
 floor_work=($build/bench/floor_work "$work/bin" "$work/bin/tanvel.mdb")
 frame_watch=$build/bench/frame_watch
 bench_database=$build/bench/bench_database
-
-usec() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-# Logical pixels of the program's windows in screen pixels.
-px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-
-# Polls until a visible window whose name is $1 exists; prints its id. With a process id as $2,
-# gives up as soon as that process has ended. Used to drive the programs, not to time them.
-wait_window() {
-  local deadline=$(( $(usec) + 30000000 )) id
-  until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ]; do
-    [ "$(usec)" -lt "$deadline" ] || { echo "no window named $1" >&2; return 1; }
-    if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then return 1; fi
-    sleep 0.02
-  done
-  echo "$id"
-}
-
-wait_gone() {
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do sleep 0.02; done
-}
-
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
+# shellcheck source=bench/drive.sh
+source "$(dirname "$0")/drive.sh"
 
 # Watches a start of "$@" with frame_watch (its own arguments in watch_args: the window's name, and a
 # click's place if any); prints the moments it heard, as microseconds after the fork:
@@ -156,36 +133,6 @@ measure() {
   c1=$(cpu_ticks "$1")
   [ -z "${BENCH_SMAPS:-}" ] || cp "/proc/$1/smaps" "$BENCH_SMAPS.$(basename "$(readlink "/proc/$1/exe")").$(hwm_kb "$1")"
   echo "$(( c1 - c0 )) $(hwm_kb "$1")"
-}
-
-# Visible top-level windows of a process other than $2.
-other_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" || true; }
-
-# A click at logical pixels of a window.
-click() { xdotool mousemove --window "$1" "$(px "$2")" "$(px "$3")" sleep 0.1 click 1; }
-
-# Drives tanvel to the method choice page: start button, then OK in the setup dialog.
-tanvel_to_method_page() {
-  local main=$1 pid dlg
-  pid=$(xdotool getwindowpid "$main")
-  sleep 1
-  if [ -n "$(other_windows "$pid" "$main")" ]; then
-    echo "tanvel shows a message at start-up" >&2; return 1
-  fi
-  click "$main" $((3 + 79)) $((98 + 25))
-  for _ in $(seq 100); do
-    dlg=$(other_windows "$pid" "$main" | head -n1)
-    [ -n "$dlg" ] && break
-    sleep 0.05
-  done
-  [ -n "$dlg" ] || { echo "the setup dialog did not open" >&2; return 1; }
-  click "$dlg" $((110 + 42)) $((236 + 15))
-  # The pointer leaves the page so that no hover or tooltip runs while the page is measured.
-  xdotool mousemove 0 0
-  sleep 1
-  if [ -n "$(other_windows "$pid" "$main")" ]; then
-    echo "the setup dialog did not end with OK" >&2; return 1
-  fi
 }
 
 # One start of each, not counted, so that all read their files from the page cache. tanvel's makes

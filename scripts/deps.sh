@@ -17,6 +17,8 @@ packages+=(libboost-dev)
 packages+=(libxcb1-dev)
 # fontconfig, to find the file behind 黑体 and map it once for all its faces.
 packages+=(libfontconfig-dev)
+# lld, which links the functions the program runs at its start in one stretch (app/CMakeLists.txt).
+packages+=(lld)
 # Run: a virtual display for machines without one.
 packages+=(xvfb xauth)
 # Tests and benchmarks run the program on a fixed clock (faketime).
@@ -26,7 +28,9 @@ case "${1:-build}" in
   # The start-up benchmark watches the X server for the window's map and drawing and sends a click
   # (libxcb with its DAMAGE and XTEST extensions) and runs the programs in a session message bus of
   # their own, as a desktop has (dbus-daemon: dbus-run-session).
-  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon) ;;
+  # valgrind's callgrind lists the functions the program runs at its start (scripts/startup_symbols.sh).
+  bench) packages+=(libbenchmark-dev xdotool faketime libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon
+    valgrind) ;;
   package) packages+=(dpkg-dev file) ;;
   # The Windows build: MinGW-w64 with POSIX threads (std::thread, Qt), Debian's zlib for it, wine to
   # run the tests and the installer, NSIS, dpkg-source and the generators the dependencies' builds
