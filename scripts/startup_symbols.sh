@@ -60,7 +60,8 @@ done
 # The functions callgrind counted in tanvel itself, by their link names.
 names() {
   callgrind_annotate --threshold=100 "$1" |
-    sed -nE 's/^ *[0-9,]+ \([^)]*\) +[^ ]*:([^ ]+) \[.*\/tanvel\]$/\1/p' | grep -v '^0x'
+    sed -nE 's/^ *[0-9,]+ \([^)]*\) +[^ ]*:([^ ]+) \[.*\/tanvel\]$/\1/p' | grep -v '^0x' |
+    sed "s/'[0-9]*\$//" # name'2: a call within a call of itself
 }
 for scale in 1 0.75; do
   names "$work/cg.$scale" >"$work/names.$scale"
