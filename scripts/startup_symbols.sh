@@ -5,18 +5,22 @@
 # does before its first page; a name no longer there is left out of the link without a word.
 # Usage: scripts/startup_symbols.sh [Release build folder, default build-bench]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")
+build=$(realpath "${1:-$(dirname "$self")/../build-bench}")
+cd "$(dirname "$self")/.."
 bash scripts/deps.sh bench
 command -v valgrind >/dev/null || { echo "needs valgrind" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$self" "$build"
 fi
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-  exec dbus-run-session -- bash "$0" "$@"
+  exec dbus-run-session -- bash "$self" "$build"
 fi
-build=$(realpath "${1:-build-bench}")
+# The list is of the program as it now is: a stale build would name functions since renamed.
+cmake --build "$build" --target tanvel
 out=$PWD/app/startup-symbols.txt
 export LC_ALL=C.UTF-8
+libfaketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n1)
 title='周易Quillon V1.8'
 work=$(mktemp -d)
 pids=()
@@ -41,7 +45,11 @@ for scale in 1 0.75; do
     if [ "$run" = counted ]; then
       slow=20 prefix=(valgrind --tool=callgrind --demangle=no "--callgrind-out-file=$work/cg.$scale")
     fi
-    (cd "$work/bin" && exec "${prefix[@]}" ./tanvel) >/dev/null 2>"$work/stderr" &
+    # On the clock of the benchmark's run on the method page (bench/ui_bench.sh), by libfaketime
+    # itself: the faketime command's semaphore outlives a killed program and can meet its process
+    # id again.
+    (cd "$work/bin" && export LD_PRELOAD=$libfaketime FAKETIME='@2011-10-04 10:00:00' &&
+      exec "${prefix[@]}" ./tanvel) >/dev/null 2>"$work/stderr" &
     pids+=("$!")
     main=$(wait_window "$title" "$!") || { cat "$work/stderr" >&2; exit 1; }
     if [ "$run" = first ]; then
@@ -49,10 +57,13 @@ for scale in 1 0.75; do
         compgen -G "$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak" >/dev/null && break
         sleep 0.05
       done
+      compgen -G "$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak" >/dev/null ||
+        { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
     fi
-    tanvel_to_method_page "$main"
+    tanvel_to_method_page "$main" || exit 1
     sleep $(( 3 * slow )) # every frame of the page's animation
     stop "${pids[-1]}"
+    unset 'pids[-1]'
     wait_gone "$title"
   done
 done
