@@ -45,9 +45,8 @@ for scale in 1 0.75; do
     if [ "$run" = counted ]; then
       slow=20 prefix=(valgrind --tool=callgrind --demangle=no "--callgrind-out-file=$work/cg.$scale")
     fi
-    # On the clock of the benchmark's run on the method page (bench/ui_bench.sh), by libfaketime
-    # itself: the faketime command's semaphore outlives a killed program and can meet its process
-    # id again.
+    # On the clock of the benchmark's run on the method page (bench/ui_bench.sh), libfaketime
+    # preloaded as the tests do it.
     (cd "$work/bin" && export LD_PRELOAD=$libfaketime FAKETIME='@2011-10-04 10:00:00' &&
       exec "${prefix[@]}" ./tanvel) >/dev/null 2>"$work/stderr" &
     pids+=("$!")
