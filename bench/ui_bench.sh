@@ -27,14 +27,17 @@ repeats=${2:-7}
 seconds=10
 scale=${QT_SCALE_FACTOR:-1}
 title='周易Quillon V1.8'
-faketime=(faketime -f '@2011-10-04 10:00:00')
+# Programs on a fixed clock get libfaketime preloaded, not through the faketime command: each leaves
+# its semaphore in /dev/shm when the program is killed, and the command refuses to start a later
+# program given the same process id ("sem_open: File exists"), where the library takes it over.
+libfaketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n1)
+faketime=(env "LD_PRELOAD=$libfaketime" 'FAKETIME=@2011-10-04 10:00:00')
 
 # A private copy of the program folder and data folder: the run must not touch the build's
 # database, nor the user's backup.
 work=$(mktemp -d)
 pids=() programs=()
 cleanup() {
-  # faketime waits for the program it starts; the programs themselves are killed by their own ids.
   for p in "${programs[@]}" "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -302,7 +305,7 @@ walk() {
 }
 
 # Walks and first clicks per database.
-walk_faketime=(faketime -f '@2021-01-05 10:00:00') # after every bench prediction's day: no warning
+walk_faketime=(env "LD_PRELOAD=$libfaketime" 'FAKETIME=@2021-01-05 10:00:00') # after every bench prediction's day: no warning
 declare -A click_ms walk_hwm walk_rss
 dialog_click_frames=()
 for db in "0 0" "500 0" "100000 100000"; do

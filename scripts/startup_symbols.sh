@@ -45,8 +45,8 @@ for scale in 1 0.75; do
     if [ "$run" = counted ]; then
       slow=20 prefix=(valgrind --tool=callgrind --demangle=no "--callgrind-out-file=$work/cg.$scale")
     fi
-    # On the clock of the benchmark's run on the method page (bench/ui_bench.sh), libfaketime
-    # preloaded as the tests do it.
+    # On the clock of the benchmark's run on the method page, libfaketime preloaded as there
+    # (bench/ui_bench.sh says why not through the faketime command).
     (cd "$work/bin" && export LD_PRELOAD=$libfaketime FAKETIME='@2011-10-04 10:00:00' &&
       exec "${prefix[@]}" ./tanvel) >/dev/null 2>"$work/stderr" &
     pids+=("$!")
