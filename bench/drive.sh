@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # scale: set by the script that sources this file
 # Drives the real tanvel (or a floor) on an X display with xdotool; sourced by bench/ui_bench.sh and
 # scripts/startup_symbols.sh, which set `scale` (QT_SCALE_FACTOR). `slow` (default 1) stretches
 # every wait, for a program run under valgrind.
@@ -25,6 +26,16 @@ wait_gone() {
 stop() {
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
+}
+
+# Waits up to 30 s for a backup of the database, which tanvel writes once its window shows; fails
+# when none came.
+wait_backup() {
+  for _ in $(seq 600); do
+    compgen -G "$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak" >/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
 }
 
 # Visible top-level windows of a process other than $2.

@@ -148,12 +148,7 @@ startup_once 'tanvel floor dialog' "$floor_dialog" >/dev/null
 "$tanvel" >/dev/null 2>"$work/stderr" &
 pids+=("$!")
 main=$(wait_window "$title" "$!")
-backups="$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak"
-for _ in $(seq 600); do
-  compgen -G "$backups" >/dev/null && break
-  sleep 0.05
-done
-compgen -G "$backups" >/dev/null || { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
+wait_backup || { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = "$(px 1000)" ] ||
   echo "warning: tanvel's window is ${WIDTH}x$HEIGHT, not 1000 x 700 at $scale: the screen is too small for it" >&2
@@ -209,7 +204,7 @@ stop "${pids[-1]}"
 # 100,000 predictions with outcomes. Each replaces the last with a backup of its own, made by one
 # start that is not counted, so every counted start is a usual one.
 use_database() {
-  local readings=$1 outcomes=$2 pid
+  local readings=$1 outcomes=$2 pid backed=1
   rm -rf "$XDG_DATA_HOME/tanvel/backup"
   if [ "$readings" -gt 0 ]; then
     "$bench_database" "$work/bin/tanvel.mdb" "$readings" "$outcomes" || return 1
@@ -218,13 +213,10 @@ use_database() {
   pid=$!
   pids+=("$pid")
   wait_window "$title" "$pid" >/dev/null || return 1
-  for _ in $(seq 600); do
-    compgen -G "$backups" >/dev/null && break
-    sleep 0.05
-  done
+  wait_backup || backed=
   stop "$pid"
   wait_gone "$title"
-  compgen -G "$backups" >/dev/null || { echo "tanvel wrote no backup of the database of $readings" >&2; return 1; }
+  [ -n "$backed" ] || { echo "tanvel wrote no backup of the database of $readings" >&2; return 1; }
 }
 
 # The newest window of the process $1 other than its main window $2, waited for up to 5 s.

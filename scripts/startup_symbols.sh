@@ -16,8 +16,9 @@ fi
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
   exec dbus-run-session -- bash "$self" "$build"
 fi
-# The list is of the program as it now is: a stale build would name functions since renamed.
-cmake --build "$build" --target tanvel
+# The list is of the program as it now is: a stale build would name functions since renamed. The
+# whole folder, as the program's first start needs the files beside it.
+cmake --build "$build"
 out=$PWD/app/startup-symbols.txt
 export LC_ALL=C.UTF-8
 libfaketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n1)
@@ -34,7 +35,7 @@ source bench/drive.sh
 
 for scale in 1 0.75; do
   export QT_SCALE_FACTOR=$scale
-  rm -rf "$work/bin" "$work/data" "$work/cache"
+  rm -rf "${work:?}/bin" "$work/data" "$work/cache"
   cp -r "$build/bin" "$work/bin"
   [ -f "$work/bin/cur_user.txt" ] || printf '1-1' >"$work/bin/cur_user.txt"
   export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
@@ -52,12 +53,7 @@ for scale in 1 0.75; do
     pids+=("$!")
     main=$(wait_window "$title" "$!") || { cat "$work/stderr" >&2; exit 1; }
     if [ "$run" = first ]; then
-      for _ in $(seq 600); do
-        compgen -G "$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak" >/dev/null && break
-        sleep 0.05
-      done
-      compgen -G "$XDG_DATA_HOME/tanvel/backup/tanvel-*.bak" >/dev/null ||
-        { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
+      wait_backup || { echo "tanvel wrote no backup at its first start" >&2; exit 1; }
     fi
     tanvel_to_method_page "$main" || exit 1
     sleep $(( 3 * slow )) # every frame of the page's animation
